@@ -1,0 +1,25 @@
+# Every third-party library comes from Debian's packages (scripts/install-deps).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(GTest REQUIRED)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+
+# easylogging++ ships as a header and one source file; it is compiled once, thread-safe.
+add_library(easyloggingpp STATIC /usr/include/easylogging++.cc)
+target_include_directories(easyloggingpp SYSTEM PUBLIC /usr/include)
+target_compile_definitions(easyloggingpp PUBLIC
+  ELPP_THREAD_SAFE ELPP_NO_DEFAULT_LOG_FILE ELPP_NO_CHECK_MACROS ELPP_STL_LOGGING)
+target_compile_options(easyloggingpp PRIVATE -w)
+target_link_libraries(easyloggingpp PUBLIC Threads::Threads)
+
+# cpp-httplib is header-only; used by the vendor-service and the test servers.
+find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+add_library(httplib INTERFACE)
+target_include_directories(httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
+target_link_libraries(httplib INTERFACE Threads::Threads)
