@@ -18,8 +18,9 @@ target_compile_definitions(easyloggingpp PUBLIC
 target_compile_options(easyloggingpp PRIVATE -w)
 target_link_libraries(easyloggingpp PUBLIC Threads::Threads)
 
-# cpp-httplib is header-only; used by the vendor-service and the test servers.
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+# cpp-httplib, used by the vendor-service and the test servers. Debian ships it compiled
+# (libcpp-httplib.so); its pkg-config flags (TLS, zlib, brotli support) change the class
+# layouts, so every user must compile with them.
+pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(httplib INTERFACE)
-target_include_directories(httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
-target_link_libraries(httplib INTERFACE Threads::Threads)
+target_link_libraries(httplib INTERFACE PkgConfig::CPP_HTTPLIB Threads::Threads)
