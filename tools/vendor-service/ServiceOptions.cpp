@@ -1,0 +1,74 @@
+#include "ServiceOptions.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace vendor {
+
+namespace {
+
+template <typename Number>
+bool parseNumber(const std::string& text, Number& out, Number min, Number max) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || value < min || value > max) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+std::string usageText() {
+  return "usage: vendor-service [--host ADDR] [--port N] [--files DIR] [--installer NAME]\n"
+         "                      [--rate BYTES_PER_SEC] [--hits FILE] [--country TEXT]\n"
+         "                      [--city TEXT] [--threads N] [--quiet]\n"
+         "  --port 0 picks a free port; the address is printed as \"listening on URL\".\n";
+}
+
+OptionsResult parseServiceOptions(const std::vector<std::string>& args) {
+  OptionsResult result;
+  ServiceOptions opt;
+  // Options that take a value: each stores it, false when the value is unusable.
+  const std::map<std::string, std::function<bool(const std::string&)>> valued{
+      {"--host", [&](const std::string& v) { opt.host = v; return !v.empty(); }},
+      {"--port", [&](const std::string& v) { return parseNumber(v, opt.port, 0, 65535); }},
+      {"--files", [&](const std::string& v) { opt.filesDir = v; return !v.empty(); }},
+      {"--installer", [&](const std::string& v) { opt.installerName = v; return !v.empty(); }},
+      {"--rate",
+       [&](const std::string& v) {
+         return parseNumber<std::uint64_t>(v, opt.rateBytesPerSecond, 0, UINT64_MAX);
+       }},
+      {"--hits", [&](const std::string& v) { opt.hitsFile = v; return !v.empty(); }},
+      {"--country", [&](const std::string& v) { opt.country = v; return true; }},
+      {"--city", [&](const std::string& v) { opt.city = v; return true; }},
+      {"--threads", [&](const std::string& v) { return parseNumber(v, opt.threads, 1, 1024); }},
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--quiet") {
+      opt.quiet = true;
+    } else if (arg == "--help" || arg == "-h") {
+      result.help = true;
+      result.message = usageText();
+      return result;
+    } else if (auto it = valued.find(arg); it != valued.end()) {
+      if (i + 1 >= args.size()) {
+        result.message = arg + " needs a value";
+        return result;
+      }
+      if (!it->second(args[++i])) {
+        result.message = "bad value for " + arg + ": " + args[i];
+        return result;
+      }
+    } else {
+      result.message = "unknown option: " + arg;
+      return result;
+    }
+  }
+  result.options = opt;
+  return result;
+}
+
+}  // namespace vendor
