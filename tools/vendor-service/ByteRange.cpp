@@ -48,7 +48,7 @@ ByteRangeDecision decideByteRange(const std::string& rangeHeader, std::uint64_t 
   if (firstText.empty()) {  // "-n": the last n bytes
     const auto suffix = position(lastText);
     if (!suffix) return {};
-    if (suffix->value == 0 || size == 0) return {Kind::Unsatisfiable};
+    if ((!suffix->tooLarge && suffix->value == 0) || size == 0) return {Kind::Unsatisfiable};
     const std::uint64_t count = suffix->tooLarge ? size : std::min(suffix->value, size);
     return partial(size - count, size - 1);
   }

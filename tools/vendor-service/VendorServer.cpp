@@ -19,6 +19,11 @@ bool hasParams(const httplib::Request& req, std::initializer_list<const char*> n
   return true;
 }
 
+bool carriesBody(const httplib::Request& req) {
+  return req.has_header("Transfer-Encoding") ||
+         (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
+}
+
 void badRequest(httplib::Response& res) {
   res.status = 400;
   res.set_content("", "text/plain");
@@ -74,9 +79,14 @@ std::string VendorServer::selfBase(const httplib::Request& req) const {
 }
 
 void VendorServer::addRoutes() {
+  // A request is shown when it arrives, so a slow download is visible while it runs; but
+  // a body is only read after routing, so requests that carry one are shown once answered.
   server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
-    traffic_.request(req);
+    if (!carriesBody(req)) traffic_.request(req);
     return httplib::Server::HandlerResponse::Unhandled;
+  });
+  server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    if (carriesBody(req)) traffic_.request(req);
   });
 
   server_.Get("/downloads/service/softwarelog.txt",
