@@ -1,0 +1,65 @@
+// The engine's result type and the task lists from which a downloader hands work to its
+// workers. The base manager knows a task only by its status and id.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace qm {
+
+// Result of the engine's set-up operations; no other values are produced.
+enum class errorcode : int {
+  Success = 1,
+  ContentLengthChanged = 2,
+  TaskListBroken = 3,
+  GetContentLengthFail = 6,
+  OpenLocalFileFail = 7,
+};
+
+// The common first part of every task. The status is written by a worker while the
+// control thread reads it, hence atomic.
+struct Task {
+  enum Status : int32_t { New = 0, Completed = 1, Attempted = 2, Running = 3 };
+
+  virtual ~Task() = default;
+
+  std::atomic<int32_t> TaskStatus{New};
+  int32_t TaskId = 0;
+};
+
+class CTaskManager {
+ public:
+  CTaskManager() = default;
+  CTaskManager(const CTaskManager&) = delete;
+  CTaskManager& operator=(const CTaskManager&) = delete;
+  virtual ~CTaskManager() = default;
+
+  // Takes the last pending task, marks it Running and moves it to the active list;
+  // null when nothing is pending.
+  virtual Task* popTask();
+  // 0 for no task, else 1.
+  virtual int addPendingTask(Task* task);
+  virtual int addActiveTask(Task* task);
+
+  // Takes ownership; completed tasks go to the active list, all others wait.
+  void addTask(std::unique_ptr<Task> task);
+  // Moves every active task that is New or Attempted to the end of the pending list.
+  void requeueTasks();
+  bool hasPendingTasks() const { return !pendingTasks.empty(); }
+  bool hasUnfinishedTasks() const;
+  bool allTasksCompleted() const;
+  void clearTasks();
+
+  int32_t tasksCount() const { return TasksCount; }
+  size_t taskListSize() const { return allTasks.size(); }
+
+ protected:
+  std::vector<std::unique_ptr<Task>> allTasks;  // creation (or file) order; owns
+  int32_t TasksCount = 0;
+  std::vector<Task*> activeTasks;
+  std::vector<Task*> pendingTasks;
+};
+
+}  // namespace qm

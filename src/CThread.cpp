@@ -1,0 +1,62 @@
+#include "CThread.h"
+
+namespace qm {
+
+CThread::CThread(std::timed_mutex& sharedLock) : sharedLock_(sharedLock) {}
+
+CThread::~CThread() {
+  requestExit();
+  join();
+}
+
+int CThread::run() { return 1; }
+
+void CThread::startThread() { thread_ = std::thread([this] { threadProc(); }); }
+
+int CThread::assignTask(DownloadTask* task) {
+  task_ = task;
+  state_ = ThreadRun;
+  signal();
+  return 1;
+}
+
+void CThread::requestExit() {
+  state_ = ThreadExit;
+  signal();
+}
+
+void CThread::join() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void CThread::threadProc() {
+  for (;;) {
+    int32_t state = state_.load();
+    if (state == ThreadIdle) {
+      waitForSignal();
+    } else if (state == ThreadExit) {
+      return;
+    } else {
+      run();
+      // An exit requested during the run must survive it, so only Run turns into Idle.
+      int32_t running = ThreadRun;
+      state_.compare_exchange_strong(running, ThreadIdle);
+    }
+  }
+}
+
+void CThread::signal() {
+  {
+    std::lock_guard<std::mutex> guard(eventLock_);
+    signalled_ = true;
+  }
+  event_.notify_one();
+}
+
+void CThread::waitForSignal() {
+  std::unique_lock<std::mutex> guard(eventLock_);
+  event_.wait(guard, [this] { return signalled_; });
+  signalled_ = false;
+}
+
+}  // namespace qm

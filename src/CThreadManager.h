@@ -1,0 +1,51 @@
+// The fixed pool of workers of one download. One control thread calls every operation;
+// workers only flip their own state.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "CThread.h"
+
+namespace qm {
+
+// The lock every worker of every download in the process takes around its file writes.
+inline constexpr const char* kDownloadThreadLockName = "mutex_for_downloadthread";
+
+class CThreadManager {
+ public:
+  CThreadManager();
+  CThreadManager(const CThreadManager&) = delete;
+  CThreadManager& operator=(const CThreadManager&) = delete;
+  // Ends and joins every worker, busy ones after their current wake-up.
+  virtual ~CThreadManager();
+
+  // Creates and starts n workers; returns how many were created.
+  virtual int createThreads(int n);
+
+  // Gives the task to the last idle worker; 0 when none is idle.
+  int dispatchTask(DownloadTask* task);
+  // Moves every busy worker that has gone idle back to the idle list. Returns 1.
+  int collectIdleThreads();
+  // Ends every idle worker. Returns 1.
+  int stopIdleThreads();
+  bool hasBusyThreads() const { return !busyThreads.empty(); }
+  bool hasIdleThreads() const { return !idleThreads.empty(); }
+  size_t idleCount() const { return idleThreads.size(); }
+  size_t busyCount() const { return busyThreads.size(); }
+
+ protected:
+  // Starts the worker and files it as idle; the manager owns it from then on.
+  void adoptThread(std::unique_ptr<CThread> worker);
+  void joinThreads();
+  std::timed_mutex& sharedLock() const { return sharedLock_; }
+
+ private:
+  std::timed_mutex& sharedLock_;
+  std::vector<std::unique_ptr<CThread>> workers_;
+  std::vector<CThread*> idleThreads;
+  std::vector<CThread*> busyThreads;
+};
+
+}  // namespace qm

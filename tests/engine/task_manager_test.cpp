@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include "CDownloadTaskManager.h"
+#include "TestServer.h"
+#include "TestSupport.h"
+
+namespace qm::test {
+namespace {
+
+constexpr int64_t kMiB = 1048576;
+
+class TaskManagerTest : public ::testing::Test {
+ protected:
+  CDownloadTaskManager manager(const std::string& path) {
+    return CDownloadTaskManager(server_.url(path), scratch_.path("file.bin"), infoPath(), fastTimings());
+  }
+  std::string infoPath() const { return scratch_.path("file.bin.xml"); }
+
+  LogCapture log_;
+  ScratchFolder scratch_;
+  TestServer server_;
+};
+
+struct Tiling {
+  int64_t size;
+  std::vector<std::pair<int64_t, int64_t>> ranges;
+};
+
+TEST_F(TaskManagerTest, GeneratedTasksTileTheFile) {
+  const Tiling table[] = {
+      {500, {{0, 500}}},
+      {kMiB, {{0, kMiB}}},
+      {2 * kMiB - 1, {{0, 2 * kMiB - 1}}},
+      {2 * kMiB, {{0, kMiB - 1}, {kMiB, 2 * kMiB}}},
+      {3 * kMiB + kMiB / 2, {{0, kMiB - 1}, {kMiB, 2 * kMiB - 1}, {2 * kMiB, 3 * kMiB + kMiB / 2}}},
+  };
+  for (const Tiling& row : table) {
+    server_.setRoute("/f", serving(std::string(static_cast<size_t>(row.size), 'x')));
+    CDownloadTaskManager tasks = manager("/f");
+    ASSERT_EQ(tasks.generateDownloadTask(), errorcode::Success) << row.size;
+    EXPECT_EQ(tasks.contentLength(), row.size);
+    ASSERT_EQ(tasks.taskListSize(), row.ranges.size()) << row.size;
+    EXPECT_EQ(tasks.tasksCount(), static_cast<int32_t>(row.ranges.size()));
+    for (size_t i = 0; i < row.ranges.size(); ++i) {
+      DownloadTask* task = tasks.task(i);
+      EXPECT_EQ(task->TaskId, static_cast<int32_t>(i + 1));
+      EXPECT_EQ(task->StartPos, row.ranges[i].first) << row.size << " task " << i;
+      EXPECT_EQ(task->EndPos, row.ranges[i].second) << row.size << " task " << i;
+      EXPECT_EQ(task->DownloadedPos, task->StartPos);
+      EXPECT_EQ(task->TaskStatus, Task::New);
+      EXPECT_EQ(task->LastTask, i + 1 == row.ranges.size());
+    }
+  }
+}
+
+TEST_F(TaskManagerTest, FreshTasksAreHandedOutFromTheLastRange) {
+  server_.setRoute("/f", serving(std::string(3 * kMiB, 'x')));
+  CDownloadTaskManager tasks = manager("/f");
+  ASSERT_EQ(tasks.generateDownloadTask(), errorcode::Success);
+
+  std::vector<int32_t> order;
+  while (Task* task = tasks.popTask()) {
+    EXPECT_EQ(task->TaskStatus, Task::Running);
+    order.push_back(task->TaskId);
+  }
+  EXPECT_EQ(order, (std::vector<int32_t>{3, 2, 1}));
+  EXPECT_TRUE(tasks.hasUnfinishedTasks());
+
+  // Attempted and New go back in list order; Completed and Running stay.
+  tasks.task(2)->TaskStatus = Task::Attempted;  // popped first
+  tasks.task(1)->TaskStatus = Task::Completed;
+  tasks.task(0)->TaskStatus = Task::Attempted;
+  tasks.requeueTasks();
+  EXPECT_EQ(tasks.popTask()->TaskId, 1);
+  EXPECT_EQ(tasks.popTask()->TaskId, 3);
+  EXPECT_EQ(tasks.popTask(), nullptr);
+}
+
+TEST_F(TaskManagerTest, MissingSizeFailsTheSetUp) {
+  server_.setRoute("/empty", serving(""));
+  CDownloadTaskManager empty = manager("/empty");
+  EXPECT_EQ(empty.generateDownloadTask(), errorcode::GetContentLengthFail);
+  EXPECT_EQ(empty.taskListSize(), 0u);
+
+  TestServer gone;
+  std::string address = gone.url("/f");
+  gone.stop();
+  CDownloadTaskManager unreachable(address, scratch_.path("x"), infoPath(), fastTimings());
+  EXPECT_EQ(unreachable.generateDownloadTask(), errorcode::GetContentLengthFail);
+  EXPECT_EQ(log_.count(" [Error]: Get ContentLength Fail"), 2u);
+  EXPECT_EQ(log_.count(" Get Contentlength = 0"), 2u);
+}
+
+TEST_F(TaskManagerTest, ErrorAnswerWithALengthGivesThatLength) {
+  Route missing = serving(std::string(777, 'e'));
+  missing.status = 404;
+  server_.setRoute("/f", missing);
+  EXPECT_EQ(manager("/f").getContentLength(), 777);
+  EXPECT_EQ(log_.count(" Get Contentlength = 777"), 1u);
+}
+
+TEST_F(TaskManagerTest, RedirectChainEndsOnTheLastAddress) {
+  Route first;
+  first.location = server_.url("/second");
+  Route second;
+  second.location = "/third";  // relative
+  server_.setRoute("/first", first);
+  server_.setRoute("/second", second);
+  server_.setRoute("/third", serving(std::string(kMiB + 10, 'x')));
+  CDownloadTaskManager tasks = manager("/first");
+
+  ASSERT_EQ(tasks.generateDownloadTask(), errorcode::Success);
+
+  EXPECT_EQ(tasks.remotePath(), server_.url("/third"));
+  EXPECT_EQ(tasks.contentLength(), kMiB + 10);
+  EXPECT_EQ(tasks.task(0)->RemotePath, server_.url("/third"));
+}
+
+TEST_F(TaskManagerTest, ContentLocationCountsAsARedirect) {
+  Route announced = serving(std::string(100, 'a'));
+  announced.contentLocation = server_.url("/real");
+  server_.setRoute("/f", announced);
+  server_.setRoute("/real", serving(std::string(200, 'b')));
+  CDownloadTaskManager tasks = manager("/f");
+
+  EXPECT_EQ(tasks.getContentLength(), 200);
+  EXPECT_EQ(tasks.remotePath(), server_.url("/real"));
+}
+
+TEST_F(TaskManagerTest, RedirectLoopGivesUp) {
+  Route loop;
+  loop.location = "/loop";
+  server_.setRoute("/loop", loop);
+  DownloadTimings timings = fastTimings();
+  timings.maxRedirects = 5;
+  CDownloadTaskManager tasks(server_.url("/loop"), scratch_.path("f"), infoPath(), timings);
+
+  EXPECT_EQ(tasks.generateDownloadTask(), errorcode::GetContentLengthFail);
+  EXPECT_EQ(server_.requests().size(), 6u);
+}
+
+TEST_F(TaskManagerTest, TaskInfoFileHasTheKnownLayout) {
+  server_.setRoute("/a&b", serving(std::string(kMiB + kMiB / 2, 'x')));
+  CDownloadTaskManager tasks = manager("/a&b");
+  ASSERT_EQ(tasks.generateDownloadTask(), errorcode::Success);
+
+  EXPECT_EQ(tasks.saveTaskInfo(), 1);
+
+  std::string expected =
+      "<TaskInfo>\n"
+      "    <TasksCount>1</TasksCount>\n"
+      "    <ContentLength>1572864</ContentLength>\n"
+      "    <DownloadTime>0</DownloadTime>\n"
+      "    <Task>\n"
+      "        <StartPos>0</StartPos>\n"
+      "        <EndPos>1572864</EndPos>\n"
+      "        <DownloadedPos>0</DownloadedPos>\n"
+      "        <RemotePath>" + server_.url("/a&amp;b") + "</RemotePath>\n"
+      "        <LocalPath>" + scratch_.path("file.bin") + "</LocalPath>\n"
+      "        <TaskStatus>0</TaskStatus>\n"
+      "        <TaskId>1</TaskId>\n"
+      "        <RequestTimes>0</RequestTimes>\n"
+      "    </Task>\n"
+      "</TaskInfo>\n";
+  EXPECT_EQ(readFile(infoPath()), expected);
+}
+
+TEST_F(TaskManagerTest, ResumeRestoresProgressAndResetsRequestCounts) {
+  server_.setRoute("/f", serving(std::string(3 * kMiB, 'x')));
+  {
+    CDownloadTaskManager first = manager("/f");
+    ASSERT_EQ(first.generateDownloadTask(), errorcode::Success);
+    first.task(0)->DownloadedPos = first.task(0)->EndPos;
+    first.task(0)->TaskStatus = Task::Completed;
+    first.task(0)->RequestTimes = 4;
+    first.task(1)->DownloadedPos = kMiB + 1000;
+    first.task(1)->TaskStatus = Task::Attempted;
+    first.task(1)->RequestTimes = 7;
+    first.task(2)->TaskStatus = Task::Running;
+    first.task(2)->RemotePath = server_.url("/f") + "?saved";
+    first.addDownloadTime(1234);
+    first.saveTaskInfo();
+  }
+  CDownloadTaskManager second = manager("/f");
+
+  ASSERT_EQ(second.loadDownloadTask(), errorcode::Success);
+
+  EXPECT_EQ(log_.count(" Load tasks from file success!"), 1u);
+  ASSERT_EQ(second.taskListSize(), 3u);
+  EXPECT_EQ(second.totalRequestTimes(), 0);
+  EXPECT_EQ(second.downloadTime(), 1234);
+  EXPECT_EQ(second.task(1)->DownloadedPos, kMiB + 1000);
+  EXPECT_EQ(second.task(2)->RemotePath, server_.url("/f") + "?saved");
+  EXPECT_TRUE(second.task(2)->LastTask);
+  EXPECT_EQ(second.downloadedSize(), kMiB + 1001 + 1);
+  // The completed range is never handed out again.
+  std::vector<int32_t> handedOut;
+  while (Task* task = second.popTask()) handedOut.push_back(task->TaskId);
+  EXPECT_EQ(handedOut, (std::vector<int32_t>{3, 2}));
+}
+
+struct Damage {
+  const char* name;
+  std::string (*edit)(std::string);
+};
+
+std::string replaceFirst(std::string text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_F(TaskManagerTest, UnusableTaskInfoFileIsDiscarded) {
+  const Damage table[] = {
+      {"not xml", [](std::string) { return std::string("garbage <<<"); }},
+      {"empty", [](std::string) { return std::string(); }},
+      {"other size", [](std::string text) {
+         return replaceFirst(text, "<ContentLength>3145728", "<ContentLength>3145729");
+       }},
+      {"first task not at 0", [](std::string text) {
+         return replaceFirst(text, "<StartPos>0</StartPos>", "<StartPos>1048576</StartPos>");
+       }},
+      {"missing task", [](std::string text) {
+         size_t from = text.find("    <Task>");
+         size_t to = text.find("    </Task>\n", from) + 12;
+         return text.erase(from, to - from);
+       }},
+      {"position past its range", [](std::string text) {
+         return replaceFirst(text, "<DownloadedPos>0</DownloadedPos>", "<DownloadedPos>5000000</DownloadedPos>");
+       }},
+      {"completed but short", [](std::string text) {
+         return replaceFirst(text, "<TaskStatus>0</TaskStatus>", "<TaskStatus>1</TaskStatus>");
+       }},
+  };
+  server_.setRoute("/f", serving(std::string(3 * kMiB, 'x')));
+  std::string valid;
+  {
+    CDownloadTaskManager first = manager("/f");
+    ASSERT_EQ(first.generateDownloadTask(), errorcode::Success);
+    first.saveTaskInfo();
+    valid = readFile(infoPath());
+  }
+  size_t discarded = 0;
+  for (const Damage& row : table) {
+    writeFile(infoPath(), row.edit(valid));
+    CDownloadTaskManager tasks = manager("/f");
+    ASSERT_EQ(tasks.loadDownloadTask(), errorcode::Success) << row.name;
+    EXPECT_EQ(log_.count(" taskinfo file error"), ++discarded) << row.name;
+    ASSERT_EQ(tasks.taskListSize(), 3u) << row.name;
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(tasks.task(i)->TaskStatus, Task::New) << row.name;
+      EXPECT_EQ(tasks.task(i)->DownloadedPos, tasks.task(i)->StartPos) << row.name;
+      EXPECT_EQ(tasks.task(i)->StartPos, static_cast<int64_t>(i) * kMiB) << row.name;
+    }
+  }
+}
+
+TEST_F(TaskManagerTest, TaskInfoForAnotherSizeIsDiscardedWhenTheFileChanged) {
+  server_.setRoute("/f", serving(std::string(3 * kMiB, 'x')));
+  {
+    CDownloadTaskManager first = manager("/f");
+    ASSERT_EQ(first.generateDownloadTask(), errorcode::Success);
+    first.saveTaskInfo();
+  }
+  server_.setRoute("/f", serving(std::string(kMiB / 2, 'y')));
+  CDownloadTaskManager second = manager("/f");
+
+  ASSERT_EQ(second.loadDownloadTask(), errorcode::Success);
+
+  EXPECT_EQ(log_.count(" taskinfo file error"), 1u);
+  EXPECT_EQ(second.contentLength(), kMiB / 2);
+  EXPECT_EQ(second.taskListSize(), 1u);
+}
+
+}  // namespace
+}  // namespace qm::test
