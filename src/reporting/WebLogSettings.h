@@ -1,0 +1,33 @@
+// Where the web-log client sends its requests, and how long it waits for them.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace qm {
+
+struct WebLogSettings {
+  std::string defaultLogServer;     // base address used until discovery names another
+  std::string logServerListUrl;     // ".../downloads/service/softwarelog.txt"
+  std::string geolocationUrl;       // ".../csv"
+  std::string analyticsCollectUrl;  // ".../collect"
+  std::string caFile;               // extra CA bundle for TLS; empty: the system's
+  std::string cookieFile = "cloud";  // the analytics poster's cookie file
+
+  // The build's hosts (qm/settings.h).
+  static WebLogSettings fromBuild();
+  // Every service under one base address, as the tests and the vendor stand-in serve them.
+  static WebLogSettings underBase(const std::string& base);
+};
+
+struct WebLogTimings {
+  // The page requests (GET).
+  std::chrono::milliseconds getConnectTimeout{6000};
+  // How long a page request may go without receiving anything.
+  std::chrono::milliseconds getReceiveTimeout{6000};
+  // The analytics post.
+  std::chrono::milliseconds postConnectTimeout{15000};
+  std::chrono::milliseconds postTotalTimeout{20000};
+};
+
+}  // namespace qm
