@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "CDownloader.h"
+#include "TestServer.h"
+#include "TestSupport.h"
+
+namespace qm::test {
+namespace {
+
+constexpr int64_t kMiB = 1048576;
+
+// Waits (bounded) for the downloader to stop by itself.
+bool finishes(CDownloader& downloader, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (downloader.state() != CDownloader::DownloadStop) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  downloader.waitForControlThread();
+  return true;
+}
+
+class DownloaderTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<CDownloader> downloader(const std::string& path, int workers = 10) {
+    return std::make_unique<CDownloader>(server_.url(path), local(), info(), workers, fastTimings());
+  }
+  std::string local() const { return scratch_.path("file.bin"); }
+  std::string info() const { return scratch_.path("file.bin.xml"); }
+
+  LogCapture log_;
+  ScratchFolder scratch_;
+  TestServer server_;
+};
+
+TEST_F(DownloaderTest, DownloadsTheWholeFileAndStopsByItself) {
+  std::string content = patternBytes(3 * kMiB + kMiB / 2);
+  server_.setRoute("/f", serving(content));
+  auto download = downloader("/f");
+  ASSERT_EQ(download->downloadInit(false), errorcode::Success);
+  download->start();
+
+  ASSERT_TRUE(finishes(*download));
+
+  EXPECT_EQ(readFile(local()), content);
+  EXPECT_TRUE(download->dispatched());
+  DownloadInfo progress = download->info();
+  EXPECT_EQ(progress.requestTimes, static_cast<int32_t>(server_.gets("/f").size()));
+  EXPECT_EQ(progress.requestTimes, 3);
+  EXPECT_GE(progress.downloaded, static_cast<int64_t>(content.size()));
+  EXPECT_DOUBLE_EQ(progress.percent, 100.0);
+  EXPECT_EQ(log_.count(" Download will stop"), 1u);
+  EXPECT_EQ(log_.count(" Stopping Download,Update DownloadInfo"), 1u);
+  EXPECT_EQ(log_.count(" Download Stopped！"), 1u);
+  EXPECT_EQ(log_.count("Mission Failed"), 0u);
+  std::string saved = readFile(info());
+  EXPECT_EQ(saved.find("<TaskStatus>0"), std::string::npos);
+  EXPECT_EQ(saved.find("<TaskStatus>2"), std::string::npos);
+}
+
+TEST_F(DownloaderTest, CompletedTaskInfoNeedsNoRequest) {
+  std::string content = patternBytes(2 * kMiB);
+  server_.setRoute("/f", serving(content));
+  {
+    auto first = downloader("/f");
+    ASSERT_EQ(first->downloadInit(false), errorcode::Success);
+    first->start();
+    ASSERT_TRUE(finishes(*first));
+  }
+  server_.clearRequests();
+  auto second = downloader("/f");
+  ASSERT_EQ(second->downloadInit(false), errorcode::Success);
+  second->start();
+
+  ASSERT_TRUE(finishes(*second));
+
+  EXPECT_FALSE(second->dispatched());
+  EXPECT_TRUE(server_.gets("/f").empty());
+  EXPECT_EQ(readFile(local()), content);
+}
+
+TEST_F(DownloaderTest, ResumeRequestsOnlyWhatIsMissing) {
+  std::string content = patternBytes(4 * kMiB);
+  server_.setRoute("/f", serving(content));
+  {
+    CDownloadTaskManager tasks(server_.url("/f"), local(), info(), fastTimings());
+    ASSERT_EQ(tasks.generateDownloadTask(), errorcode::Success);
+    // Ranges 1 and 3 are done, range 2 is half done; the file holds exactly those bytes.
+    std::string partial(content.size(), '\0');
+    for (int64_t i : {0, 2}) {
+      tasks.task(i)->DownloadedPos = tasks.task(i)->EndPos;
+      tasks.task(i)->TaskStatus = Task::Completed;
+      partial.replace(i * kMiB, kMiB, content, i * kMiB, kMiB);
+    }
+    tasks.task(1)->DownloadedPos = kMiB + kMiB / 2;
+    tasks.task(1)->TaskStatus = Task::Attempted;
+    partial.replace(kMiB, kMiB / 2, content, kMiB, kMiB / 2);
+    partial.resize(3 * kMiB);
+    writeFile(local(), partial);
+    tasks.saveTaskInfo();
+  }
+  auto download = downloader("/f");
+  ASSERT_EQ(download->downloadInit(false), errorcode::Success);
+  download->start();
+
+  ASSERT_TRUE(finishes(*download));
+
+  EXPECT_EQ(readFile(local()), content);
+  std::vector<std::string> ranges;
+  for (auto& request : server_.gets("/f")) ranges.push_back(request.range);
+  std::sort(ranges.begin(), ranges.end());
+  EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=1572864-2097151", "bytes=3145728-4194304"}));
+}
+
+TEST_F(DownloaderTest, ServerIgnoringRangesNeverCorruptsTheFile) {
+  std::string content = patternBytes(3 * kMiB);
+  Route ignoring = serving(content);
+  ignoring.honourRanges = false;
+  server_.setRoute("/f", ignoring);
+  auto download = downloader("/f");
+  ASSERT_EQ(download->downloadInit(false), errorcode::Success);
+  download->start();
+  for (int i = 0; i < 2000 && download->info().requestTimes < 12; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(download->state(), CDownloader::DownloadRun);
+  download->stop();
+  download->waitForControlThread();
+
+  // Only the first range could be placed; nothing else was written anywhere.
+  EXPECT_EQ(readFile(local()), content.substr(0, kMiB));
+  EXPECT_EQ(log_.count(" Stopping Download,Mission Failed"), 1u);
+  std::string saved = readFile(info());
+  EXPECT_NE(saved.find("<DownloadedPos>1048576</DownloadedPos>"), std::string::npos);
+  EXPECT_NE(saved.find("<DownloadedPos>2097152</DownloadedPos>"), std::string::npos);
+}
+
+TEST_F(DownloaderTest, ShrunkFileOnTheServerLeavesNoStaleTail) {
+  server_.setRoute("/f", serving(patternBytes(3 * kMiB, 1)));
+  {
+    auto first = downloader("/f");
+    ASSERT_EQ(first->downloadInit(false), errorcode::Success);
+    first->start();
+    ASSERT_TRUE(finishes(*first));
+  }
+  std::string smaller = patternBytes(kMiB + 300, 2);
+  server_.setRoute("/f", serving(smaller));
+  auto second = downloader("/f");
+  ASSERT_EQ(second->downloadInit(false), errorcode::Success);
+  second->start();
+
+  ASSERT_TRUE(finishes(*second));
+
+  EXPECT_EQ(log_.count(" taskinfo file error"), 1u);
+  EXPECT_EQ(readFile(local()), smaller);
+}
+
+TEST_F(DownloaderTest, UnopenableLocalFileFailsTheSetUp) {
+  server_.setRoute("/f", serving(patternBytes(1000)));
+  CDownloader download(server_.url("/f"), scratch_.path("no/such/folder/file.bin"),
+                       scratch_.path("no/such/folder/file.bin.xml"), 10, fastTimings());
+  EXPECT_EQ(download.downloadInit(false), errorcode::OpenLocalFileFail);
+  download.stop();
+  download.waitForControlThread();
+  EXPECT_TRUE(server_.requests().empty());
+}
+
+TEST_F(DownloaderTest, FailedSetUpKeepsTheEarlierTaskInfoFile) {
+  server_.setRoute("/f", serving(patternBytes(2 * kMiB)));
+  {
+    CDownloadTaskManager tasks(server_.url("/f"), local(), info(), fastTimings());
+    ASSERT_EQ(tasks.generateDownloadTask(), errorcode::Success);
+    tasks.task(0)->DownloadedPos = 5000;
+    tasks.saveTaskInfo();
+  }
+  std::string earlier = readFile(info());
+  server_.setRoute("/f", serving(""));  // the size probe now fails
+
+  auto download = downloader("/f");
+  EXPECT_EQ(download->downloadInit(false), errorcode::GetContentLengthFail);
+  download->stop();
+  download->waitForControlThread();
+
+  EXPECT_EQ(log_.count(" [Error]: error to loadDownloadTask"), 1u);
+  EXPECT_EQ(readFile(info()), earlier);
+}
+
+TEST_F(DownloaderTest, ProgressRecordFollowsTheTasks) {
+  writeFile(info(),
+            "<TaskInfo>\n    <TasksCount>1</TasksCount>\n    <ContentLength>10000</ContentLength>\n"
+            "    <DownloadTime>0</DownloadTime>\n    <Task>\n        <StartPos>0</StartPos>\n"
+            "        <EndPos>10000</EndPos>\n        <DownloadedPos>1233</DownloadedPos>\n"
+            "        <TaskStatus>2</TaskStatus>\n        <TaskId>1</TaskId>\n    </Task>\n</TaskInfo>\n");
+  server_.setRoute("/f", serving(patternBytes(10000)));
+  auto download = downloader("/f");
+  EXPECT_EQ(download->info().speed, "0.0B/S");
+  EXPECT_EQ(download->info().averageSpeed, "0.0B/S");
+  ASSERT_EQ(download->downloadInit(false), errorcode::Success);
+
+  download->updateDownloadInfo();
+  EXPECT_EQ(download->info().downloaded, 1234);
+  EXPECT_DOUBLE_EQ(download->info().percent, 12.34);
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  download->updateDownloadInfo();
+  EXPECT_EQ(download->info().speed, "0.00B/S");
+  EXPECT_GT(download->info().downloadTime, 0);
+}
+
+TEST(SizeTextTest, NumbersWithTheirUnit) {
+  const std::pair<int64_t, const char*> table[] = {
+      {1536, "1.5K"},   {1025, "1K"},     {1024, "1024B"},          {2621440, "2.5M"},
+      {1048577, "1M"},  {500, "500B"},    {0, "0.00B"},             {-5, "0.00B"},
+      {1048576, "1024K"}, {1073741824 + 524288, "1G"}, {3LL * 1073741824 + 268435456, "3.25G"},
+      {1048576 + 1023 * 1024, "1.99M"}};
+  for (auto& [bytes, text] : table) EXPECT_EQ(sizeToText(bytes), text) << bytes;
+}
+
+TEST(SizeTextTest, UnitGroupsUseStrictComparisons) {
+  EXPECT_EQ(sizeToUnits(1048576), "1024K");
+  EXPECT_EQ(sizeToUnits(1024), "1024B");
+  EXPECT_EQ(sizeToUnits(1073741824LL + 1048576 + 1024 + 1 + 1048576), "1G2M1K1B");
+  EXPECT_EQ(sizeToUnits(0), "");
+}
+
+}  // namespace
+}  // namespace qm::test
