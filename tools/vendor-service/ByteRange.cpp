@@ -36,14 +36,14 @@ ByteRangeDecision partial(std::uint64_t first, std::uint64_t last) {
 
 ByteRangeDecision decideByteRange(const std::string& rangeHeader, std::uint64_t size) {
   constexpr std::string_view kUnit = "bytes=";
-  std::string_view spec(rangeHeader);
-  if (spec.substr(0, kUnit.size()) != kUnit) return {};
-  spec.remove_prefix(kUnit.size());
-  if (spec.find(',') != std::string_view::npos) return {};
-  const std::size_t dash = spec.find('-');
+  std::string_view rangeSet(rangeHeader);
+  if (rangeSet.substr(0, kUnit.size()) != kUnit) return {};
+  rangeSet.remove_prefix(kUnit.size());
+  if (rangeSet.find(',') != std::string_view::npos) return {};
+  const std::size_t dash = rangeSet.find('-');
   if (dash == std::string_view::npos) return {};
-  const std::string_view firstText = spec.substr(0, dash);
-  const std::string_view lastText = spec.substr(dash + 1);
+  const std::string_view firstText = rangeSet.substr(0, dash);
+  const std::string_view lastText = rangeSet.substr(dash + 1);
 
   if (firstText.empty()) {  // "-n": the last n bytes
     const auto suffix = position(lastText);
