@@ -179,11 +179,13 @@ void VendorServer::answerProductRecord(const httplib::Request& req, httplib::Res
 }
 
 void VendorServer::answerCollect(const httplib::Request& req, httplib::Response& res) {
-  const std::string hit = req.method == "GET" ? req.target.substr(req.target.find('?') + 1)
-                                              : req.body;
-  if (hit.empty() || (req.method == "GET" && req.target.find('?') == std::string::npos)) {
-    return badRequest(res);
+  // A hit comes as a form body, or as the query of a GET.
+  std::string hit = req.body;
+  if (req.method == "GET") {
+    const std::size_t query = req.target.find('?');
+    hit = query == std::string::npos ? "" : req.target.substr(query + 1);
   }
+  if (hit.empty()) return badRequest(res);
   hits_.record(hit);
   res.set_header("Cache-Control", "no-cache, no-store, must-revalidate");
   res.set_content(trackingGif(), "image/gif");
