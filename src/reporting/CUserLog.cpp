@@ -156,7 +156,7 @@ void CUserLog::sendHit(const UserLogEvent& event) {
   std::string dimensions;
   {
     std::lock_guard<std::mutex> guard(stateLock_);
-    if (stopRequested_) return;
+    if (stopRequested_ || !client_) return;
     client = client_;
     dimensions = customDimensionsText(settings_, siteId_, productVersion_);
   }

@@ -1,5 +1,6 @@
 #include "NsisLog.h"
 
+#include <exception>
 #include <thread>
 
 namespace qm {
@@ -19,10 +20,15 @@ void recordInstallerOperation(IWebLog& client, int operationCode, int softwareId
 
 void startInstallerOperation(std::function<std::unique_ptr<IWebLog>()> makeClient,
                              int operationCode, int softwareId, int languageId, int siteId) {
-  std::thread([makeClient = std::move(makeClient), operationCode, softwareId, languageId, siteId] {
-    std::unique_ptr<IWebLog> client = makeClient();
-    if (client) recordInstallerOperation(*client, operationCode, softwareId, languageId, siteId);
-  }).detach();
+  // Reporting is best effort: a thread that cannot be started loses the record, and
+  // nothing may escape to the installer script that called us.
+  try {
+    std::thread([makeClient = std::move(makeClient), operationCode, softwareId, languageId, siteId] {
+      std::unique_ptr<IWebLog> client = makeClient();
+      if (client) recordInstallerOperation(*client, operationCode, softwareId, languageId, siteId);
+    }).detach();
+  } catch (const std::exception&) {
+  }
 }
 
 }  // namespace qm

@@ -1,4 +1,6 @@
 // The client as other programs load it from libquillmarsh-weblog.so.
+#include <exception>
+
 #include "IWebLog.h"
 #include "NsisLog.h"
 #include "WebLog.h"
@@ -6,7 +8,12 @@
 extern "C" {
 
 __attribute__((visibility("default"))) qm::IWebLog* CreateExportObj() {
-  return new qm::WebLog(qm::platform::RegistryStore::system());
+  // Callers are C programs and installer scripts: an allocation failure is a null client.
+  try {
+    return new qm::WebLog(qm::platform::RegistryStore::system());
+  } catch (const std::exception&) {
+    return nullptr;
+  }
 }
 
 __attribute__((visibility("default"))) void DestroyExportObj(qm::IWebLog* object) {

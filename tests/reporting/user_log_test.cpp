@@ -216,6 +216,21 @@ TEST_F(UserLogTest, PostingAfterShutdownIsHarmless) {
   EXPECT_TRUE(record->waitFor([&] { return record->destroyed; }));
 }
 
+TEST(UserLogWithoutClient, QueuesAndDropsEventsWithoutFailing) {
+  // CreateExportObj may hand back no client at all; the reporter must still run.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CUserLog reporter(nullptr, testSettings(), fastTimings());
+        reporter.setProductInfo(32, 101, 1033, "Kestrelio", "5.1");
+        for (int i = 0; i < 20; ++i) reporter.post(events::kClickBrowse);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        reporter.shutdown();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 // The reporter over the real client and an analytics service on this machine.
 TEST(UserLogOverWebLog, TheFirstHitsArriveInOrderAsMeasurementProtocolBodies) {
   testing::TempFolder temp;
