@@ -262,6 +262,13 @@ TEST_F(VendorServiceTest, CollectAnswersAGifAndRecordsEveryHitOnItsOwnLine) {
   ASSERT_TRUE(viaGet);
   EXPECT_EQ(viaGet->body.substr(0, 3), "GIF");
 
+  // Nothing to record: refused, and nothing is written.
+  auto emptyGet = get("/collect");
+  auto emptyPost = cli.Post("/collect", "", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(emptyGet && emptyPost);
+  EXPECT_EQ(emptyGet->status, 400);
+  EXPECT_EQ(emptyPost->status, 400);
+
   std::istringstream lines(readFile(*root_ / "hits.txt"));
   std::vector<std::string> hits;
   for (std::string line; std::getline(lines, line);) hits.push_back(line);
