@@ -1,0 +1,35 @@
+// Free space for the installation folder, which usually does not exist yet.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qm::platform {
+
+class IDiskSpace {
+ public:
+  virtual ~IDiskSpace() = default;
+  // Bytes available to this user on the filesystem that would hold path; false when the
+  // query fails.
+  virtual bool freeBytes(const std::string& path, uint64_t* out) const = 0;
+};
+
+// Asks statvfs about the nearest folder of path that exists (f_bavail * f_frsize).
+class StatvfsDiskSpace final : public IDiskSpace {
+ public:
+  bool freeBytes(const std::string& path, uint64_t* out) const override;
+};
+
+class FakeDiskSpace final : public IDiskSpace {
+ public:
+  bool succeeds = true;
+  uint64_t bytes = 0;
+  mutable std::string lastPath;
+  bool freeBytes(const std::string& path, uint64_t* out) const override {
+    lastPath = path;
+    if (succeeds) *out = bytes;
+    return succeeds;
+  }
+};
+
+}  // namespace qm::platform
