@@ -1,0 +1,56 @@
+// The download front end through which the install worker fetches the product's
+// installer from one address, and the digest check of the downloaded file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "CDownloaderTimings.h"
+#include "reporting/EventSink.h"
+
+namespace qm {
+
+// Receives the download's progress (bytes done, bytes total); the main window is one.
+class IDownloadProgressReceiver {
+ public:
+  virtual ~IDownloadProgressReceiver() = default;
+  virtual void setDownloadProgress(int64_t done, int64_t total) = 0;
+};
+
+class CDownLoadImpl {
+ public:
+  // Results of SuperDownloadFile.
+  static constexpr int kComplete = 1;
+  static constexpr int kSetUpFailed = -1;  // set-up failed, or the file ended short
+  static constexpr int kOffline = -2;
+  static constexpr int kStalled = -3;
+  static constexpr int kTooManyRequests = -4;
+
+  static constexpr int kWorkerCount = 10;
+
+  // progress may be null; isOnline defaults to "always online".
+  CDownLoadImpl(IEventSink& events, IDownloadProgressReceiver* progress = nullptr,
+                const DownloadTimings& timings = {}, std::function<bool()> isOnline = {});
+
+  // Downloads url to localPath, resuming from localPath + ".xml". The expected digest is
+  // accepted and not used here (the caller checks it with checkMD5).
+  int SuperDownloadFile(const std::string& url, const std::string& localPath,
+                        const std::string& expectedMd5 = {});
+
+  // 1 when the file's MD5 equals md5 or md5Extra, 0 when it matches neither, else the
+  // error code of the step that failed. Leaves "<version>###<digest>" in path + ".db".
+  static int checkMD5(const std::string& path, const std::string& md5,
+                      const std::string& md5Extra, const std::string& version);
+
+  // Content-delivery and mirror hosts: "cdn" or "dl." anywhere in the address.
+  static bool isDeliveryHost(const std::string& url);
+
+ private:
+  IEventSink& events_;
+  IDownloadProgressReceiver* progress_;
+  DownloadTimings timings_;
+  std::function<bool()> isOnline_;
+};
+
+}  // namespace qm

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <openssl/evp.h>
+
+#include <filesystem>
+
+#include "DownLoadImpl.h"
+#include "TestSupport.h"
+
+namespace qm::test {
+namespace {
+
+constexpr const char* kAbc = "900150983cd24fb0d6963f7d28e17f72";
+constexpr const char* kEmpty = "d41d8cd98f00b204e9800998ecf8427e";
+
+class DigestTest : public ::testing::Test {
+ protected:
+  std::string file(const std::string& contents) {
+    std::string path = scratch_.path("setup.exe");
+    writeFile(path, contents);
+    return path;
+  }
+  LogCapture log_;
+  ScratchFolder scratch_;
+};
+
+TEST_F(DigestTest, MissingFileAnswersTheSystemCode) {
+  std::string path = scratch_.path("absent.exe");
+  EXPECT_EQ(CDownLoadImpl::checkMD5(path, kAbc, "", "1.0"), 2);
+  EXPECT_EQ(log_.count(" [Error] : Error opening file " + path + " ErrorCode 2"), 1u);
+  EXPECT_FALSE(std::filesystem::exists(path + ".db"));
+}
+
+struct DigestCase {
+  const char* contents;
+  const char* md5;
+  const char* md5Extra;
+  int expected;
+};
+
+TEST_F(DigestTest, MatchesEitherDigestExactly) {
+  const DigestCase table[] = {
+      {"abc", kAbc, "", 1},
+      {"abc", "", kAbc, 1},
+      {"abc", "900150983CD24FB0D6963F7D28E17F72", "", 0},
+      {"abc", "", "", 0},
+      {"abd", kAbc, kAbc, 0},
+      {"", kEmpty, "", 1},
+  };
+  for (const DigestCase& row : table) {
+    EXPECT_EQ(CDownLoadImpl::checkMD5(file(row.contents), row.md5, row.md5Extra, "5.0.0.0"), row.expected)
+        << row.contents << " " << row.md5 << " " << row.md5Extra;
+  }
+}
+
+TEST_F(DigestTest, MarkerHoldsTheLastCheckedDigest) {
+  std::string path = file("abc");
+  CDownLoadImpl::checkMD5(path, "", "", "5.0.0.0");
+  EXPECT_EQ(readFile(path + ".db"), std::string("5.0.0.0###") + kAbc);
+  EXPECT_EQ(log_.count(" MD5 hash of file " + path + " is " + kAbc), 1u);
+
+  writeFile(path, "");
+  CDownLoadImpl::checkMD5(path, kAbc, "", "6.1");
+  EXPECT_EQ(readFile(path + ".db"), std::string("6.1###") + kEmpty);
+}
+
+// Files larger than one read are hashed piece by piece; the digest must be the one of the
+// whole file whatever the sizes of the pieces.
+TEST_F(DigestTest, LargeFilesHashLikeOnePiece) {
+  for (size_t size : {size_t{1} << 20, (size_t{1} << 20) + 1, size_t{3} * 1048576 + 12345}) {
+    std::string contents = patternBytes(size, static_cast<uint32_t>(size));
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned length = 0;
+    ASSERT_EQ(EVP_Digest(contents.data(), contents.size(), digest, &length, EVP_md5(), nullptr), 1);
+    char hex[33];
+    for (unsigned i = 0; i < length; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+    EXPECT_EQ(CDownLoadImpl::checkMD5(file(contents), hex, "", "1"), 1) << size;
+  }
+}
+
+}  // namespace
+}  // namespace qm::test
