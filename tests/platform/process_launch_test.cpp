@@ -129,3 +129,36 @@ TEST(ProcessLaunchTest, ADroppedProcessKeepsRunningAndIsCollectedWhenItEnds) {
 }
 
 }  // namespace
+
+#include "platform/fakes/FakeProcessLauncher.h"
+
+namespace {
+
+// Other areas' tests lean on the fake behaving like a real program.
+TEST(FakeProcessLauncherTest, PlaysAProgramThatEndsAfterSomeWaitsOrNever) {
+  FakeProcessLauncher launcher;
+  launcher.waitsBeforeExit = 2;
+  launcher.exitCode = 5;
+  int error = -1;
+  auto process = launcher.start({"/opt/x/setup.exe", {"/VERYSILENT"}, "", false}, &error);
+  ASSERT_NE(process, nullptr);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(process->waitFor(milliseconds(1000)), WaitOutcome::StillRunning);
+  EXPECT_EQ(process->waitFor(milliseconds(1000)), WaitOutcome::StillRunning);
+  EXPECT_EQ(process->waitFor(milliseconds(1000)), WaitOutcome::Exited);
+  EXPECT_EQ(process->exitCode(), 5);
+  ASSERT_EQ(launcher.requests.size(), 1u);
+  EXPECT_EQ(launcher.requests[0].arguments, std::vector<std::string>{"/VERYSILENT"});
+
+  launcher.waitsBeforeExit = -1;
+  auto endless = launcher.start({"p", {}, "", false}, nullptr);
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(endless->waitFor(milliseconds(1000)), WaitOutcome::StillRunning);
+  EXPECT_TRUE(endless->kill());
+  EXPECT_EQ(endless->exitCode(), 128 + 9);
+
+  launcher.startError = 2;
+  EXPECT_EQ(launcher.start({"missing", {}, "", false}, &error), nullptr);
+  EXPECT_EQ(error, 2);
+}
+
+}  // namespace
