@@ -25,23 +25,14 @@ void unselectGroup(CControlUI& control, const std::string& group, const COptionU
 
 }  // namespace
 
-bool CButtonUI::SetNormalImage(std::string_view d) { return replaceImage(normalImage_, d); }
-bool CButtonUI::SetHotImage(std::string_view d) { return replaceImage(hotImage_, d); }
-bool CButtonUI::SetPushedImage(std::string_view d) { return replaceImage(pushedImage_, d); }
-bool CButtonUI::SetDisabledImage(std::string_view d) { return replaceImage(disabledImage_, d); }
+bool CButtonUI::SetNormalImage(std::string_view d) { return replaceImage(images_.normal, d); }
+bool CButtonUI::SetHotImage(std::string_view d) { return replaceImage(images_.hot, d); }
+bool CButtonUI::SetPushedImage(std::string_view d) { return replaceImage(images_.pushed, d); }
+bool CButtonUI::SetDisabledImage(std::string_view d) { return replaceImage(images_.disabled, d); }
 
 void CButtonUI::SetAttribute(std::string_view name, std::string_view value) {
-  if (name == "normalimage") {
-    assignImage(normalImage_, value);
-  } else if (name == "hotimage") {
-    assignImage(hotImage_, value);
-  } else if (name == "pushedimage") {
-    assignImage(pushedImage_, value);
-  } else if (name == "focusedimage") {
-    assignImage(focusedImage_, value);
-  } else if (name == "disabledimage") {
-    assignImage(disabledImage_, value);
-  } else if (name == "foreimage") {
+  if (images_.set(name, value)) return;
+  if (name == "foreimage") {
     assignImage(foreImage_, value);
   } else if (name == "hotforeimage") {
     assignImage(hotForeImage_, value);

@@ -15,11 +15,12 @@ class CButtonUI : public CLabelUI {
   std::string_view GetClass() const override { return "Button"; }
   void SetAttribute(std::string_view name, std::string_view value) override;
 
-  const ImageDescriptor& GetNormalImage() const { return normalImage_; }
-  const ImageDescriptor& GetHotImage() const { return hotImage_; }
-  const ImageDescriptor& GetPushedImage() const { return pushedImage_; }
-  const ImageDescriptor& GetFocusedImage() const { return focusedImage_; }
-  const ImageDescriptor& GetDisabledImage() const { return disabledImage_; }
+  const StateImages& GetStateImages() const { return images_; }
+  const ImageDescriptor& GetNormalImage() const { return images_.normal; }
+  const ImageDescriptor& GetHotImage() const { return images_.hot; }
+  const ImageDescriptor& GetPushedImage() const { return images_.pushed; }
+  const ImageDescriptor& GetFocusedImage() const { return images_.focused; }
+  const ImageDescriptor& GetDisabledImage() const { return images_.disabled; }
   const ImageDescriptor& GetForeImage() const { return foreImage_; }
   const ImageDescriptor& GetHotForeImage() const { return hotForeImage_; }
   // Each answers false, with no change, for a malformed descriptor.
@@ -37,7 +38,7 @@ class CButtonUI : public CLabelUI {
   const std::string& GetBindTabLayoutName() const { return bindTabLayoutName_; }
 
  private:
-  ImageDescriptor normalImage_, hotImage_, pushedImage_, focusedImage_, disabledImage_;
+  StateImages images_;
   ImageDescriptor foreImage_, hotForeImage_;
   UIColor hotBkColor_ = 0, hotTextColor_ = 0, pushedTextColor_ = 0, focusedTextColor_ = 0;
   int bindTabIndex_ = -1;

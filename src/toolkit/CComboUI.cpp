@@ -51,18 +51,9 @@ bool setItemStyle(ListItemStyle& style, std::string_view name, std::string_view 
 }  // namespace
 
 void CComboUI::SetAttribute(std::string_view name, std::string_view value) {
+  if (images_.set(name, value)) return;
   if (name == "textpadding") {
     assignRect(textPadding_, value);
-  } else if (name == "normalimage") {
-    assignImage(normalImage_, value);
-  } else if (name == "hotimage") {
-    assignImage(hotImage_, value);
-  } else if (name == "pushedimage") {
-    assignImage(pushedImage_, value);
-  } else if (name == "focusedimage") {
-    assignImage(focusedImage_, value);
-  } else if (name == "disabledimage") {
-    assignImage(disabledImage_, value);
   } else if (name == "dropbox") {
     dropBox_ = std::string(value);
   } else if (name == "dropboxsize") {

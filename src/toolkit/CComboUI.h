@@ -35,11 +35,7 @@ class CComboUI : public CContainerUI {
   void ClearSelection() { curSel_ = -1; }
 
   const UIRect& GetTextPadding() const { return textPadding_; }
-  const ImageDescriptor& GetNormalImage() const { return normalImage_; }
-  const ImageDescriptor& GetHotImage() const { return hotImage_; }
-  const ImageDescriptor& GetPushedImage() const { return pushedImage_; }
-  const ImageDescriptor& GetFocusedImage() const { return focusedImage_; }
-  const ImageDescriptor& GetDisabledImage() const { return disabledImage_; }
+  const StateImages& GetStateImages() const { return images_; }
   const std::string& GetDropBoxAttributeList() const { return dropBox_; }
   const UISize& GetDropBoxSize() const { return dropBoxSize_; }
   const ListItemStyle& GetItemStyle() const { return itemStyle_; }
@@ -47,7 +43,7 @@ class CComboUI : public CContainerUI {
  private:
   int curSel_ = -1;
   UIRect textPadding_;
-  ImageDescriptor normalImage_, hotImage_, pushedImage_, focusedImage_, disabledImage_;
+  StateImages images_;
   std::string dropBox_;
   UISize dropBoxSize_{0, 150};
   ListItemStyle itemStyle_;

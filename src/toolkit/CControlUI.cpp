@@ -25,6 +25,23 @@ void assignImage(ImageDescriptor& field, std::string_view value) {
   if (auto parsed = parseImageDescriptor(value)) field = std::move(*parsed);
 }
 
+bool StateImages::set(std::string_view name, std::string_view value) {
+  if (name == "normalimage") {
+    assignImage(normal, value);
+  } else if (name == "hotimage") {
+    assignImage(hot, value);
+  } else if (name == "pushedimage") {
+    assignImage(pushed, value);
+  } else if (name == "focusedimage") {
+    assignImage(focused, value);
+  } else if (name == "disabledimage") {
+    assignImage(disabled, value);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool CControlUI::SetBkImage(std::string_view descriptor) {
   auto parsed = parseImageDescriptor(descriptor);
   if (!parsed) return false;

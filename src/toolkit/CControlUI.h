@@ -124,4 +124,12 @@ void assignSize(UISize& field, std::string_view value);
 void assignRect(UIRect& field, std::string_view value);
 void assignImage(ImageDescriptor& field, std::string_view value);
 
+// The images of a control's states, as buttons, combos and edits name them.
+struct StateImages {
+  ImageDescriptor normal, hot, pushed, focused, disabled;
+  // Takes "normalimage", "hotimage", "pushedimage", "focusedimage", "disabledimage";
+  // false for any other name.
+  bool set(std::string_view name, std::string_view value);
+};
+
 }  // namespace qm::ui

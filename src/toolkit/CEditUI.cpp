@@ -5,6 +5,7 @@
 namespace qm::ui {
 
 void CEditUI::SetAttribute(std::string_view name, std::string_view value) {
+  if (images_.set(name, value)) return;
   if (name == "readonly") {
     readOnly_ = parseBoolean(value);
   } else if (name == "password") {
@@ -15,14 +16,6 @@ void CEditUI::SetAttribute(std::string_view name, std::string_view value) {
     if (!value.empty()) passwordChar_ = firstCharacter(value);
   } else if (name == "maxchar") {
     assignInteger(maxChar_, value);
-  } else if (name == "normalimage") {
-    assignImage(normalImage_, value);
-  } else if (name == "hotimage") {
-    assignImage(hotImage_, value);
-  } else if (name == "focusedimage") {
-    assignImage(focusedImage_, value);
-  } else if (name == "disabledimage") {
-    assignImage(disabledImage_, value);
   } else if (name == "tipvalue") {
     tipValue_ = std::string(value);
   } else if (name == "tipvaluecolor") {
@@ -51,6 +44,7 @@ void CRichEditUI::SetAttribute(std::string_view name, std::string_view value) {
       return;
     }
   }
+  if (images_.set(name, value)) return;
   if (name == "align") {
     if (const auto align = parseHorizontalAlign(value)) align_ = *align;
   } else if (name == "font") {
@@ -59,14 +53,6 @@ void CRichEditUI::SetAttribute(std::string_view name, std::string_view value) {
     assignColor(textColor_, value);
   } else if (name == "maxchar") {
     assignInteger(maxChar_, value);
-  } else if (name == "normalimage") {
-    assignImage(normalImage_, value);
-  } else if (name == "hotimage") {
-    assignImage(hotImage_, value);
-  } else if (name == "focusedimage") {
-    assignImage(focusedImage_, value);
-  } else if (name == "disabledimage") {
-    assignImage(disabledImage_, value);
   } else if (name == "textpadding") {
     assignRect(textPadding_, value);
   } else if (name == "tipvalue") {

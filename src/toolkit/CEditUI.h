@@ -21,10 +21,7 @@ class CEditUI : public CLabelUI {
   const std::string& GetPasswordChar() const { return passwordChar_; }
   // Longest text the user may type.
   int GetMaxChar() const { return maxChar_; }
-  const ImageDescriptor& GetNormalImage() const { return normalImage_; }
-  const ImageDescriptor& GetHotImage() const { return hotImage_; }
-  const ImageDescriptor& GetFocusedImage() const { return focusedImage_; }
-  const ImageDescriptor& GetDisabledImage() const { return disabledImage_; }
+  const StateImages& GetStateImages() const { return images_; }
   const std::string& GetTipValue() const { return tipValue_; }
   UIColor GetTipValueColor() const { return tipValueColor_; }
   UIColor GetNativeEditTextColor() const { return nativeTextColor_; }
@@ -34,7 +31,7 @@ class CEditUI : public CLabelUI {
   bool readOnly_ = false, password_ = false, numberOnly_ = false;
   std::string passwordChar_ = "*";
   int maxChar_ = 255;
-  ImageDescriptor normalImage_, hotImage_, focusedImage_, disabledImage_;
+  StateImages images_;
   std::string tipValue_;
   UIColor tipValueColor_ = 0, nativeTextColor_ = 0, nativeBkColor_ = 0;
 };
@@ -59,10 +56,7 @@ class CRichEditUI : public CControlUI {
   int GetFont() const { return font_; }
   UIColor GetTextColor() const { return textColor_; }
   int GetMaxChar() const { return maxChar_; }
-  const ImageDescriptor& GetNormalImage() const { return normalImage_; }
-  const ImageDescriptor& GetHotImage() const { return hotImage_; }
-  const ImageDescriptor& GetFocusedImage() const { return focusedImage_; }
-  const ImageDescriptor& GetDisabledImage() const { return disabledImage_; }
+  const StateImages& GetStateImages() const { return images_; }
   const UIRect& GetTextPadding() const { return textPadding_; }
   const std::string& GetTipValue() const { return tipValue_; }
   UIColor GetTipValueColor() const { return tipValueColor_; }
@@ -75,7 +69,7 @@ class CRichEditUI : public CControlUI {
   int font_ = -1;
   UIColor textColor_ = 0;
   int maxChar_ = 32 * 1024;
-  ImageDescriptor normalImage_, hotImage_, focusedImage_, disabledImage_;
+  StateImages images_;
   UIRect textPadding_;
   std::string tipValue_;
   UIColor tipValueColor_ = 0;

@@ -71,7 +71,8 @@ std::optional<std::string> SkinPackage::read(std::string_view name, std::string*
     if (error) *error = "'" + std::string(name) + "' is not in the skin package";
     return std::nullopt;
   }
-  const auto& [entryIndex, storedName] = found->second;
+  const std::uint64_t entryIndex = found->second.first;
+  const std::string& storedName = found->second.second;
   auto fail = [&](const std::string& why) -> std::optional<std::string> {
     if (error) *error = "skin package entry '" + storedName + "': " + why;
     return std::nullopt;

@@ -280,7 +280,7 @@ TEST(LayoutBuilder, ComboEntriesInOrderWithTheSelectedOne) {
   EXPECT_EQ(combo->GetDropBoxAttributeList(), "vscrollbar=\"true\"");
   EXPECT_EQ(combo->GetItemStyle().font, 1);
   EXPECT_EQ(combo->GetItemStyle().align, HorizontalAlign::Center);
-  EXPECT_EQ(combo->GetNormalImage().file, "skin\\Combo_nor.png");
+  EXPECT_EQ(combo->GetStateImages().normal.file, "skin\\Combo_nor.png");
   auto* english = dynamic_cast<CListLabelElementUI*>(combo->GetItemAt(0));
   ASSERT_TRUE(english);
   EXPECT_TRUE(english->IsSelected());
@@ -307,7 +307,7 @@ TEST(LayoutBuilder, OptionsProgressEditAndRichEdit) {
       "<Progress name=\"bar\" height=\"6\" min=\"0\" max=\"100\" value=\"0\" hor=\"true\" "
       "foreimage=\"skin\\progress.png\" bkimage=\"skin\\bkprogress.png\" isstretchfore=\"false\"/>"
       "<Edit name=\"path\" width=\"470\" height=\"28\" readonly=\"true\" maxchar=\"260\" tipvalue=\"folder\" "
-      "passwordchar=\"\xE2\x97\x8F\" textcolor=\"#FF3D3D3D\"/>"
+      "passwordchar=\"\xE2\x97\x8F\" textcolor=\"#FF3D3D3D\" normalimage=\"skin\\edit.png\"/>"
       "<RichEdit name=\"license_english\" readonly=\"true\" visible=\"false\" vscrollbar=\"true\" font=\"12\" "
       "text=\"{f 10}EULA{/f}{n}{/n}{p}text{/p}\"/>"
       "</VerticalLayout></Window>");
@@ -345,6 +345,7 @@ TEST(LayoutBuilder, OptionsProgressEditAndRichEdit) {
   EXPECT_EQ(edit->GetTipValue(), "folder");
   EXPECT_EQ(edit->GetPasswordChar(), "\xE2\x97\x8F");
   EXPECT_EQ(edit->GetTextColor(), 0xFF3D3D3Du);
+  EXPECT_EQ(edit->GetStateImages().normal.file, "skin\\edit.png");
 
   auto* rich = find<CRichEditUI>(loaded, "license_english");
   ASSERT_TRUE(rich);
