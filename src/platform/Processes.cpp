@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "AsciiCase.h"
+
 namespace qm::platform {
 
 namespace {
@@ -42,13 +44,7 @@ std::string executableOf(const std::string& processFolder) {
 }
 
 bool sameName(const std::string& a, const std::string& b, NameMatch match) {
-  if (a.size() != b.size()) return false;
-  if (match == NameMatch::ExactCase) return a == b;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
+  return match == NameMatch::ExactCase ? a == b : equalsIgnoringAsciiCase(a, b);
 }
 
 }  // namespace

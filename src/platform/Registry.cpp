@@ -14,6 +14,8 @@
 #include <map>
 #include <system_error>
 
+#include "AsciiCase.h"
+
 namespace fs = std::filesystem;
 
 namespace qm::platform {
@@ -30,13 +32,6 @@ const char* const kBuiltInKeys[] = {
     "SYSTEM\\CurrentControlSet\\Control\\Session Manager",
 };
 
-std::string foldCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 std::vector<std::string> keySegments(const std::string& key) {
   std::vector<std::string> segments;
   std::string current;
@@ -50,8 +45,8 @@ std::vector<std::string> keySegments(const std::string& key) {
   }
   if (!current.empty()) segments.push_back(current);
   // One registry view: "SOFTWARE\Wow6432Node\X" is "SOFTWARE\X".
-  if (segments.size() >= 2 && foldCase(segments[0]) == "software" &&
-      foldCase(segments[1]) == "wow6432node") {
+  if (segments.size() >= 2 && asciiLowered(segments[0]) == "software" &&
+      asciiLowered(segments[1]) == "wow6432node") {
     segments.erase(segments.begin() + 1);
   }
   return segments;
@@ -201,7 +196,7 @@ struct RegistryStore::Contents {
     Key* last = nullptr;
     for (size_t n = 0; n <= segments.size(); ++n) {
       std::string path = joinSegments(segments, n);
-      Key& entry = keys[foldCase(path)];
+      Key& entry = keys[asciiLowered(path)];
       if (entry.path.empty()) entry.path = path;
       last = &entry;
     }
@@ -209,14 +204,15 @@ struct RegistryStore::Contents {
   }
 
   Key* findKey(const std::string& key) {
-    auto it = keys.find(foldCase(joinSegments(keySegments(key), keySegments(key).size())));
+    auto segments = keySegments(key);
+    auto it = keys.find(asciiLowered(joinSegments(segments, segments.size())));
     return it == keys.end() ? nullptr : &it->second;
   }
 
   Value* findValue(const std::string& key, const std::string& name) {
     Key* entry = findKey(key);
     if (!entry) return nullptr;
-    auto it = entry->values.find(foldCase(name));
+    auto it = entry->values.find(asciiLowered(name));
     return it == entry->values.end() ? nullptr : &it->second;
   }
 
@@ -274,12 +270,12 @@ struct RegistryStore::Contents {
         current = &ensureKey(decoded[1]);
       } else if (fields[0] == "sz" && fields.size() == 3 && current) {
         Value value{decoded[1], false, decoded[2], {}};
-        current->values[foldCase(value.name)] = value;
+        current->values[asciiLowered(value.name)] = value;
       } else if (fields[0] == "multi" && fields.size() >= 3 && current) {
         size_t count = 0;
         if (!parseCount(fields[2], &count) || fields.size() != 3 + count) return false;
         Value value{decoded[1], true, {}, {decoded.begin() + 3, decoded.end()}};
-        current->values[foldCase(value.name)] = value;
+        current->values[asciiLowered(value.name)] = value;
       } else {
         return false;
       }
@@ -411,7 +407,7 @@ bool RegistryStore::readMultiString(Hive hive, const std::string& key, const std
 bool RegistryStore::writeString(Hive hive, const std::string& key, const std::string& value,
                                 const std::string& data) {
   return modify(hive, [&](Contents& contents) {
-    contents.ensureKey(key).values[foldCase(value)] = {value, false, data, {}};
+    contents.ensureKey(key).values[asciiLowered(value)] = {value, false, data, {}};
     return true;
   });
 }
@@ -419,7 +415,7 @@ bool RegistryStore::writeString(Hive hive, const std::string& key, const std::st
 bool RegistryStore::writeMultiString(Hive hive, const std::string& key, const std::string& value,
                                      const std::vector<std::string>& data) {
   return modify(hive, [&](Contents& contents) {
-    contents.ensureKey(key).values[foldCase(value)] = {value, true, {}, data};
+    contents.ensureKey(key).values[asciiLowered(value)] = {value, true, {}, data};
     return true;
   });
 }
@@ -427,7 +423,7 @@ bool RegistryStore::writeMultiString(Hive hive, const std::string& key, const st
 bool RegistryStore::deleteValue(Hive hive, const std::string& key, const std::string& value) {
   return modify(hive, [&](Contents& contents) {
     Contents::Key* entry = contents.findKey(key);
-    return entry && entry->values.erase(foldCase(value)) > 0;
+    return entry && entry->values.erase(asciiLowered(value)) > 0;
   });
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "AsciiCase.h"
 #include "ProcessLaunch.h"
 
 namespace fs = std::filesystem;
@@ -11,13 +12,7 @@ namespace qm::platform {
 
 bool isWebAddress(const std::string& url) {
   auto startsWithIgnoringCase = [&](const std::string& prefix) {
-    if (url.size() <= prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-      char c = url[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != prefix[i]) return false;
-    }
-    return true;
+    return url.size() > prefix.size() && startsWithIgnoringAsciiCase(url, prefix);
   };
   return startsWithIgnoringCase("http://") || startsWithIgnoringCase("https://");
 }

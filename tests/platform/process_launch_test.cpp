@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "TempFolder.h"
+#include "platform/fakes/FakeProcessLauncher.h"
 
 namespace fs = std::filesystem;
 using namespace qm::platform;
@@ -129,8 +130,6 @@ TEST(ProcessLaunchTest, ADroppedProcessKeepsRunningAndIsCollectedWhenItEnds) {
 }
 
 }  // namespace
-
-#include "platform/fakes/FakeProcessLauncher.h"
 
 namespace {
 
