@@ -1,0 +1,113 @@
+// Runs the Setup executable as a user would and reads what it leaves behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+
+#include "app/SetupStart.h"
+#include "platform/ProcessLaunch.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::vector<std::string> linesOf(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The message part of a diagnostic line: after "--[Thread](<id>) ".
+std::string messageOf(const std::string& line) {
+  auto close = line.find(") ");
+  return close == std::string::npos ? line : line.substr(close + 2);
+}
+
+class SetupRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tmp_ = fs::temp_directory_path() / ("qm-setup-" + std::to_string(std::random_device{}()));
+    fs::create_directories(tmp_);
+    const char* old = std::getenv("TMPDIR");
+    oldTmp_ = old ? old : "";
+    setenv("TMPDIR", tmp_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (oldTmp_.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", oldTmp_.c_str(), 1);
+    fs::remove_all(tmp_);
+  }
+  qm::platform::CommandResult run(std::vector<std::string> arguments) {
+    return qm::platform::runCommand({QM_SETUP_EXE, std::move(arguments)}, 60s);
+  }
+  fs::path logFile() const { return tmp_ / "kestrelio_setup" / "kestrelio_setup5.0.0.0.exe.log"; }
+
+  fs::path tmp_;
+  std::string oldTmp_;
+};
+
+}  // namespace
+
+TEST_F(SetupRunTest, LogsTheRecordFromTheBuiltInSkinBesideTheFutureDownload) {
+  auto result = run({});
+  ASSERT_TRUE(result.finished);
+  EXPECT_EQ(result.exitCode, 0);
+
+  auto lines = linesOf(logFile());
+  ASSERT_EQ(lines.size(), 18u);
+  EXPECT_EQ(messageOf(lines[0]),
+            " Request For Product Config -- [Downloader Id]: 32 [Site Id]: 101 [Language Id]: 1033");
+  const char* prefixes[] = {" Configure Load From File! ", " [File ContentLength]: ",
+                            " [Downloader Id]: 32",       " [SoftWare Id]: 301",
+                            " [Site Id]: 101",            " [Language Id]: 1033",
+                            " [Software Name]: Quillmarsh Kestrelio",
+                            " [Software Version]: 5.0.0.0",
+                            " [Remote Path]: http",       " [MD5 String]: ",
+                            " [Process Name]: RedUdireRirev.exe",
+                            " [Install Url]: ",           " [Banner Url]: ",
+                            " [Licensefile Url]: ",       " [Extra Download Url]: http",
+                            " [Cnet Download Url]: ",     " [MD5 Extra String]: "};
+  for (size_t i = 0; i < std::size(prefixes); ++i)
+    EXPECT_EQ(messageOf(lines[i + 1]).rfind(prefixes[i], 0), 0u) << lines[i + 1];
+  // date, time with milliseconds, then the thread marker
+  EXPECT_TRUE(std::regex_search(lines[0], std::regex(
+      R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2},\d{3}--\[Thread\]\(\d+\) )")))
+      << lines[0];
+  // The digest of the installer the built-in record names is part of the record.
+  EXPECT_EQ(messageOf(lines[10]).size(), std::string(" [MD5 String]: ").size() + 32);
+  // Each query attempt leaves its pair of lines in the trace.
+  EXPECT_EQ(linesOf(tmp_ / "QX_GetDownloaderInfo.log").size(), 6u);
+}
+
+TEST_F(SetupRunTest, TwoRunsAppendToTheSameLog) {
+  ASSERT_EQ(run({}).exitCode, 0);
+  ASSERT_EQ(run({}).exitCode, 0);
+  EXPECT_EQ(linesOf(logFile()).size(), 36u);
+}
+
+TEST_F(SetupRunTest, OnlyTheExactWordDebugKeepsStandardOutput) {
+  auto debug = run({"debug"});
+  EXPECT_EQ(debug.output.rfind("test", 0), 0u);
+  EXPECT_NE(debug.output.find(" Configure Load From File! "), std::string::npos);
+  for (std::vector<std::string> args : {std::vector<std::string>{"debug "}, {"Debug"}, {"/debug"},
+                                        {"debug", "x"}, {}}) {
+    auto quiet = run(args);
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.output, "") << (args.empty() ? "(none)" : args[0]);
+  }
+}
+
+TEST(CommandLineTest, TheWholeCommandLineIsCompared) {
+  const char* exe = "setup";
+  std::vector<const char*> debugArgs{exe, "debug"};
+  EXPECT_TRUE(qm::wantsConsole(qm::wholeCommandLine(2, const_cast<char**>(debugArgs.data()))));
+  std::vector<const char*> twoArgs{exe, "debug", "debug"};
+  EXPECT_EQ(qm::wholeCommandLine(3, const_cast<char**>(twoArgs.data())), "debug debug");
+  EXPECT_FALSE(qm::wantsConsole("debug debug"));
+  EXPECT_FALSE(qm::wantsConsole(""));
+}

@@ -1,0 +1,162 @@
+#include <array>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "CConfigure.h"
+#include "reporting/IWebLog.h"
+
+using namespace qm;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct QueryLog {
+  std::vector<std::array<int, 3>> queries;  // downloader, language, site
+  std::vector<std::string> answers;         // served in order; "!" fails the query
+};
+
+// A web-log client whose downloader-information answers the test scripts.
+class ScriptedWebLog : public IWebLog {
+ public:
+  explicit ScriptedWebLog(QueryLog* log) : log_(log) {}
+  int QueryDownloader(const char** out, int downloaderId, int languageId, int siteId) override {
+    log_->queries.push_back({downloaderId, languageId, siteId});
+    size_t n = log_->queries.size() - 1;
+    if (n >= log_->answers.size() || log_->answers[n] == "!") return -1;
+    reply_ = log_->answers[n];
+    *out = reply_.c_str();
+    return 0;
+  }
+  int AddUserLog(int, int, const char*, int, int, int, const char*, const char*, int, int) override { return -1; }
+  int Initialize(const char**, const char**) override { return 0; }
+  int QueryTools(const char**, int, int) override { return -1; }
+  int ReportLog(int, const char*, const char*, const char*) override { return -1; }
+  int SendEvent(const char*, const char*, const char*, const char*, const char*, const char*,
+                const char*) override { return -1; }
+
+ private:
+  QueryLog* log_;
+  std::string reply_;
+};
+
+class MapLabels : public ILabelSource {
+ public:
+  std::map<std::string, std::string> labels;
+  mutable int reads = 0;
+  std::string labelText(const std::string& name) const override {
+    ++reads;
+    auto it = labels.find(name);
+    return it == labels.end() ? std::string() : it->second;
+  }
+};
+
+class DownloaderInfoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("qm-info-" + std::to_string(std::random_device{}()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(folder_);
+    layout_.labels = {{"Downloader_id", "32"}, {"Site_id", "101"}, {"Language_id", "1033"},
+                      {"Software_name", "From Layout"}, {"Download_url", "http://layout/a.exe"}};
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  ConfigureEnvironment environment(bool wow64 = false) {
+    ConfigureEnvironment env;
+    env.isWow64 = [wow64] { return wow64; };
+    env.makeWebLog = [this] { return std::make_unique<ScriptedWebLog>(&log_); };
+    env.traceFolder = folder_.string() + "/";
+    return env;
+  }
+  std::string trace() const {
+    std::ifstream in(folder_ / "QX_GetDownloaderInfo.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path folder_;
+  QueryLog log_;
+  MapLabels layout_;
+};
+
+}  // namespace
+
+TEST_F(DownloaderInfoTest, ThreeFailedAttemptsFallBackToTheLayoutOnce) {
+  ProductRecordLoad load = loadProductRecord(layout_, environment());
+  EXPECT_EQ(log_.queries.size(), 3u);
+  EXPECT_EQ(load.record->loadSource, File);
+  EXPECT_EQ(load.record->softwareName, "From Layout");
+  EXPECT_EQ(trace(),
+                         "===before GetDownloaderInfo\nGetDownloaderInfo from server -- -1\n"
+                         "===before GetDownloaderInfo\nGetDownloaderInfo from server -- -1\n"
+                         "===before GetDownloaderInfo\nGetDownloaderInfo from server -- -1\n");
+  EXPECT_EQ(load.layoutDownloaderId, 32);
+  EXPECT_EQ(load.layoutSiteId, 101);
+  EXPECT_EQ(load.layoutLanguageId, 1033);
+}
+
+TEST_F(DownloaderInfoTest, AnAnswerThatLoadsStopsTheAttemptsAndSkipsTheLayout) {
+  log_.answers = {"!", "<r><Download_url>http://svc/k.exe</Download_url></r>"};
+  ProductRecordLoad load = loadProductRecord(layout_, environment());
+  EXPECT_EQ(log_.queries.size(), 2u);
+  const CConfigure& record = *load.record;
+  EXPECT_EQ(record.loadSource, Xml);
+  EXPECT_EQ(record.downloadUrls, std::vector<std::string>{"http://svc/k.exe"});
+  EXPECT_EQ(record.softwareName, "");
+  EXPECT_EQ(record.fileSize, 0);
+  // The language id always comes from the layout.
+  EXPECT_EQ(record.languageId, 1033);
+}
+
+TEST_F(DownloaderInfoTest, AnswersThatAreNotXmlAreRetried) {
+  log_.answers = {"not xml at all <", "", "<ok><Software_name>K</Software_name></ok>"};
+  ProductRecordLoad load = loadProductRecord(layout_, environment());
+  EXPECT_EQ(log_.queries.size(), 3u);
+  EXPECT_EQ(load.record->loadSource, Xml);
+  EXPECT_EQ(load.record->softwareName, "K");
+}
+
+TEST_F(DownloaderInfoTest, SixtyFourBitMachinesAskWithTheSixtyFourBitId) {
+  layout_.labels["Downloader_id"] = "67";
+  loadProductRecord(layout_, environment(/*wow64=*/true));
+  ASSERT_FALSE(log_.queries.empty());
+  EXPECT_EQ(log_.queries[0], (std::array<int, 3>{81, 1033, 101}));
+}
+
+TEST_F(DownloaderInfoTest, AnswerFieldsAreReadAsTheirKindSays) {
+  log_.answers = {
+      "<?xml version=\"1.0\"?><Product>"
+      "<Downloader_id>77</Downloader_id><Software_id>oops</Software_id><Site_id>5</Site_id>"
+      "<Software_name>K\xC3\xA9strelio &amp; Co</Software_name><Software_version>5.1</Software_version>"
+      "<Process_name>k.exe</Process_name><Md5>ABC</Md5><Filesize>5000000000</Filesize>"
+      "<Md5_extra>DEF</Md5_extra><Extra_download_url>http://x/e.exe</Extra_download_url>"
+      "<Cnet_download_url>http://page</Cnet_download_url><Unknown>ignored</Unknown>"
+      "<Install_url/></Product>"};
+  ProductRecordLoad load = loadProductRecord(layout_, environment());
+  const CConfigure& record = *load.record;
+  EXPECT_EQ(record.downloaderId, 77);  // the answer replaces the id that was sent
+  EXPECT_EQ(record.softwareId, 0);     // an unreadable integer leaves the field alone
+  EXPECT_EQ(record.siteId, 5);
+  EXPECT_EQ(record.softwareName, "K\xC3\xA9strelio & Co");
+  EXPECT_EQ(record.fileSize, 5000000000LL);
+  EXPECT_EQ(record.md5, "ABC");
+  EXPECT_EQ(record.md5Extra, "DEF");
+  EXPECT_EQ(record.installUrl, "");
+  EXPECT_EQ(record.downloadUrls, std::vector<std::string>{"http://x/e.exe"});
+}
+
+TEST_F(DownloaderInfoTest, NoAnswerLeavesTheRecordNotLoaded) {
+  CConfigure record(32, 1033, 101, environment());
+  EXPECT_EQ(record.loadFromXml(), 0);
+  EXPECT_EQ(record.loadState, NotLoaded);
+  EXPECT_EQ(record.GetDownloaderInfo(), 1);
+  EXPECT_EQ(record.loadFromXml(), 0);
+  EXPECT_EQ(record.loadState, NotLoaded);
+}
