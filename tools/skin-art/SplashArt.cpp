@@ -67,9 +67,10 @@ void paintLogoFrame(Canvas& c, int frame) {
 
 void paintLightFrame(Canvas& c, int frame) {
   cairo_t* cr = c.cr();
-  // A diagonal band of light crossing the card from left to right over the twelve frames.
+  // A diagonal band of light crossing the card from left to right over the twelve frames;
+  // it stays on the card in every frame, the first one included (the splash opens on it).
   const double t = (frame - 1) / static_cast<double>(kLightFrames - 1);
-  const double x = -140 + t * 560;
+  const double x = 10 + t * 300;
   cairo_save(cr);
   roundedRect(cr, 14, 12, 292, 292, 26);
   cairo_clip(cr);
