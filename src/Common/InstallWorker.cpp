@@ -1,0 +1,233 @@
+#include "Common/InstallWorker.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "CConfigure.h"
+#include "Common/DownloadSourceSelection.h"
+#include "Common/InstallWindow.h"
+#include "Common/InstallerFiles.h"
+#include "Common/InstallerLaunch.h"
+#include "DownLoadImpl.h"
+#include "app/DiagnosticLog.h"
+#include "platform/NetworkState.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "platform/Ticks.h"
+#include "reporting/EventSink.h"
+
+namespace qm {
+
+namespace {
+
+// The marker's first line is read into a buffer of this many characters.
+constexpr size_t kMarkerLineLimit = 259;
+constexpr const char* kMarkerSeparator = "###";
+// A result the failure labels know no number for: labelled "Unknown".
+constexpr int kUnknownResult = 0;
+
+bool exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+void removeIfExists(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+}
+
+std::string asciiLower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  return text;
+}
+
+// The box a failed download raises; Replace for a result that has none.
+MessageBoxKind boxForDownloadResult(int result) {
+  switch (result) {
+    case -1: return MessageBoxKind::UrlFail;
+    case -2: return MessageBoxKind::InternetFail;
+    case -3:
+    case -4: return MessageBoxKind::InternetTimeout;
+    default: return MessageBoxKind::Replace;
+  }
+}
+
+}  // namespace
+
+std::string productUrlControl(int32_t languageIndex) {
+  static constexpr std::array<const char*, 11> kControls{
+      "product_url_english", "product_url_japanese", "product_url_chinesesimp",
+      "product_url_spanish", "product_url_german",   "product_url_french",
+      "product_url_russian", "product_url_portuguese", "product_url_arabic",
+      "product_url_italiano", "product_url_chinesetrad"};
+  if (languageIndex < 0 || languageIndex >= static_cast<int32_t>(kControls.size())) return {};
+  return kControls[languageIndex];
+}
+
+std::string millisecondsText(uint32_t elapsed) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(elapsed));
+  return text;
+}
+
+void applyResumeRules(const InstallerFiles& files, const std::string& softwareVersion,
+                      const std::string& md5, const std::string& md5Extra) {
+  std::ifstream marker(files.digestMarker, std::ios::binary);
+  bool keep = false;
+  if (marker.is_open()) {
+    std::string line;
+    std::getline(marker, line);
+    marker.close();
+    if (line.size() > kMarkerLineLimit) line.resize(kMarkerLineLimit);
+    std::string version;
+    std::string digest;
+    if (size_t separator = line.find(kMarkerSeparator); separator != std::string::npos) {
+      version = line.substr(0, separator);
+      digest = asciiLower(line.substr(separator + 3));
+    }
+    // An empty recorded digest proves nothing about the file, even when an expected
+    // digest is empty too.
+    keep = version == softwareVersion && !digest.empty() && (digest == md5 || digest == md5Extra);
+    removeIfExists(files.digestMarker);
+  }
+  if (!keep) {
+    removeIfExists(files.installer);
+    removeIfExists(files.taskInfo);
+  }
+  if (!exists(files.installer) && exists(files.taskInfo)) removeIfExists(files.taskInfo);
+}
+
+EngineInstallerDownload::EngineInstallerDownload(InstallFlowEnvironment& environment)
+    : environment_(environment) {}
+
+int EngineInstallerDownload::SuperDownloadFile(const std::string& url, const std::string& localPath,
+                                               const std::string& md5,
+                                               IDownloadProgressReceiver& progress) {
+  platform::INetworkState& network = environment_.network;
+  CDownLoadImpl frontEnd(environment_.events, &progress, environment_.timings.download,
+                         [&network] { return network.isNetworkConnected(); });
+  return frontEnd.SuperDownloadFile(url, localPath, md5);
+}
+
+int EngineInstallerDownload::checkMD5(const std::string& path, const std::string& md5,
+                                      const std::string& md5Extra, const std::string& version) {
+  return CDownLoadImpl::checkMD5(path, md5, md5Extra, version);
+}
+
+InstallWorker::InstallWorker(CConfigure& record, IInstallWindow& window,
+                             InstallFlowEnvironment& environment, IInstallerDownload& download)
+    : record_(record), window_(window), environment_(environment), download_(download) {}
+
+void InstallWorker::InstallThreadFunc() {
+  const platform::ITickSource& ticks = environment_.ticks;
+  const uint32_t startTick = ticks.now();
+  environment_.events.post(events::kBeginDownload);
+
+  const std::string workFolder = platform::prepareWorkFolder(record_.downloadUrl, record_.softwareName);
+  if (workFolder.empty()) {
+    environment_.events.post(events::kDownloaderFailed, events::failureLabel(kUnknownResult));
+    return;
+  }
+
+  DownloadSourceSelection selection(record_, window_, environment_);
+  if (std::string pageUrl = selection.findPageDownloadUrl(); !pageUrl.empty()) {
+    record_.downloadUrls.push_back(pageUrl);
+  }
+  const std::string chosen = selection.checkRemotePath(record_.downloadUrls);
+  const uint32_t selectedTick = ticks.now();
+  QLOG << " Speed-Test Totally Take " << millisecondsText(selectedTick - startTick) << " ms";
+
+  const InstallerFiles files = installerFilesIn(workFolder, record_);
+  applyResumeRules(files, record_.softwareVersion, record_.md5, record_.md5Extra);
+  if (record_.loadSource == File) {
+    QLOG << " Configure Load From File, clearAppData Before Download! ";
+    window_.clearAppData();
+  }
+
+  const int result = downloadInstaller(chosen, files);
+  const uint32_t downloadedTick = ticks.now();
+  const std::string downloadMinutes = events::durationLabel(downloadedTick - selectedTick);
+  QLOG << " Download Totally Take " << downloadMinutes << " minutes And Send To Server";
+  environment_.events.post(events::kDownloadTime, downloadMinutes);
+
+  if (result != 1) {
+    const MessageBoxKind box = boxForDownloadResult(result);
+    const bool known = box != MessageBoxKind::Replace;
+    environment_.events.post(events::kDownloaderFailed, events::failureLabel(known ? result : kUnknownResult));
+    if (!known) return;  // a result without a row leaves the window as it is
+    if (result == -4) selection.incrementRequestTooMuchTimes();
+    window_.showMessageBox(box);
+    endDisplay(true);
+    return;
+  }
+
+  // Every configuration carries the digest of its installer, and nothing runs that does
+  // not match it.
+  if (download_.checkMD5(files.installer, record_.md5, record_.md5Extra, record_.softwareVersion) != 1) {
+    environment_.events.post(events::kDownloaderFailed, events::failureLabel(-5));
+    window_.showMessageBox(MessageBoxKind::MD5Fail);
+    endDisplay(true);
+    return;
+  }
+
+  environment_.events.post(events::kDownloadSuccess);
+  environment_.events.post(events::kBeginInstall);
+  InstallerLaunch launch(record_, window_, environment_);
+  if (launch.launchInstaller(files.installer) != InstallerRunResult::Finished) {
+    window_.showInstallFailed();
+    window_.showMessageBox(MessageBoxKind::InstallRunTimeOut);
+    endDisplay(true);
+    return;
+  }
+
+  window_.showProgress(100.0);
+  environment_.events.post(events::kInstallFinish);
+  openProductPage();
+  launch.saveInstallerLanguage();
+  endDisplay(false);
+  const std::string installMinutes = events::durationLabel(ticks.now() - downloadedTick);
+  QLOG << " Install Totally Take " << installMinutes << " minutes And Send To Server";
+  environment_.events.post(events::kInstallProgramTime, installMinutes);
+}
+
+int InstallWorker::downloadInstaller(const std::string& chosen, const InstallerFiles& files) {
+  int result = download_.SuperDownloadFile(chosen, files.installer, record_.md5, window_);
+  if (result != -4) return result;
+  const auto& urls = record_.downloadUrls;
+  auto other = std::find_if(urls.begin(), urls.end(), [&](const std::string& url) { return url != chosen; });
+  if (other == urls.end()) return result;
+  // The task-info file describes the other address's download.
+  removeIfExists(files.taskInfo);
+  QLOG << " Use New Url: " << *other;
+  return download_.SuperDownloadFile(*other, files.installer, record_.md5, window_);
+}
+
+void InstallWorker::openProductPage() {
+  std::string address;
+  if (!window_.findControlText(productUrlControl(window_.languageIndex()), &address) ||
+      address.empty()) {
+    return;
+  }
+  QLOG << " Open Url: " << address;
+  environment_.urlOpener.openUrl(address);
+}
+
+void InstallWorker::endDisplay(bool failed) {
+  window_.enableControl(controls::kCloseButton, true);
+  if (failed) window_.showInstallFailed();
+  window_.killTimer(SLIDE_TIMER);
+  window_.selectPage(controls::kMainTabLayout, kSettingsPage);
+  window_.setClosePromptKind(kCloseQuits);
+  window_.postMessage(UM_INSTALL_ENDED);
+}
+
+void startInstallThread(InstallWorker& worker) {
+  std::thread([&worker] { worker.InstallThreadFunc(); }).detach();
+}
+
+}  // namespace qm

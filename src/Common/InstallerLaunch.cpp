@@ -1,0 +1,204 @@
+#include "Common/InstallerLaunch.h"
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "CConfigure.h"
+#include "Common/InstallChecks.h"
+#include "Common/InstallWindow.h"
+#include "app/DiagnosticLog.h"
+#include "platform/Paths.h"
+#include "platform/ProcessLaunch.h"
+#include "reporting/EventSink.h"
+
+namespace qm {
+
+namespace {
+
+struct LanguageCodes {
+  const char* installer;
+  const char* nsis;
+  const char* pivvora;
+};
+
+// By UI language index.
+constexpr std::array<LanguageCodes, 11> kLanguageCodes{{
+    {"en", "1033", "en_US"},
+    {"ja", "1041", "ja_JP"},
+    {"zhcn", "1028", "zh_CN"},
+    {"es", "1034", "es_ES"},
+    {"de", "1031", "de_DE"},
+    {"fr", "1036", "fr_FR"},
+    {"ru", "1049", "ru_RU"},
+    {"pt", "1046", "pt_BR"},
+    {"ar", "1025", "en_US"},
+    {"it", "1040", "en_US"},
+    {"zhtw", "32772", "zh_TW"},
+}};
+
+const LanguageCodes& languageCodes(int32_t languageIndex) {
+  bool known = languageIndex >= 0 && languageIndex < static_cast<int32_t>(kLanguageCodes.size());
+  return kLanguageCodes[known ? languageIndex : 0];
+}
+
+constexpr const char* kWow64UninstallParent =
+    "SoftWare\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+constexpr const char* kUninstallParent = "SoftWare\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+std::string twoDigits(int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2d", value);
+  return text;
+}
+
+// The downloaded file keeps the mode it was created with; the installer must be runnable.
+bool makeExecutable(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add, ec);
+  return !ec;
+}
+
+}  // namespace
+
+std::string installerLanguageCode(int32_t languageIndex) {
+  return languageCodes(languageIndex).installer;
+}
+
+std::string nsisLanguageId(int32_t languageIndex) { return languageCodes(languageIndex).nsis; }
+
+LocalTime LocalTime::now() {
+  std::time_t seconds = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&seconds, &parts);
+  return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+          parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+}
+
+std::string installerLogFileName(const std::string& softwareName, const LocalTime& time) {
+  char year[16];
+  std::snprintf(year, sizeof year, "%.4d", time.year);
+  return softwareName + "_Setup_" + year + twoDigits(time.month) + twoDigits(time.day) +
+         twoDigits(time.hour) + twoDigits(time.minute) + twoDigits(time.second) + ".log";
+}
+
+InstallerCommand installerCommand(bool isInnoSetup, const std::string& installFolder,
+                                  const std::string& languageCode, const std::string& logPath) {
+  InstallerCommand command;
+  const std::string folder = installFolder + "/";
+  if (isInnoSetup) {
+    command.arguments = {"/VERYSILENT", "/SP-", "/NORESTART", "/DIR=" + folder,
+                         "/LANG=" + languageCode};
+    command.displayLine =
+        " /VERYSILENT /SP- /NORESTART /DIR=\"" + folder + "\" /LANG=" + languageCode;
+    if (!logPath.empty()) {
+      command.arguments.push_back("/LOG=" + logPath);
+      command.displayLine += " /LOG=\"" + logPath + "\"";
+    }
+  } else {
+    command.arguments = {"/S", "/NORESTART", "/D=" + folder};
+    command.displayLine = " /S /NORESTART /D=" + folder;
+  }
+  return command;
+}
+
+bool installerLanguageRecord(const platform::RegistryStore& registry, int32_t downloaderId,
+                             int32_t languageIndex, bool isInnoSetup,
+                             const std::string& softwareName, LanguageRecord* record) {
+  if (downloaderId == 104) {
+    *record = {platform::Hive::CurrentUser, "Software\\Bramblecot\\Framewright", "kCurrentLanguage",
+               languageIndex == 2 ? "Chinese" : "English"};
+    return true;
+  }
+  if (downloaderId == 113 || downloaderId == 114 || downloaderId == 115) {
+    *record = {platform::Hive::CurrentUser, "Software\\Quillmarsh\\Pivvora", "Lang",
+               languageCodes(languageIndex).pivvora};
+    return true;
+  }
+  std::string parent;
+  if (registry.keyExists(platform::Hive::LocalMachine, kWow64UninstallParent)) {
+    parent = "SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+  } else if (registry.keyExists(platform::Hive::LocalMachine, kUninstallParent)) {
+    parent = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+  } else {
+    return false;
+  }
+  if (isInnoSetup) {
+    *record = {platform::Hive::LocalMachine, parent + "{" + softwareName + "}_is1",
+               "Inno Setup: Language", installerLanguageCode(languageIndex)};
+  } else {
+    *record = {platform::Hive::LocalMachine, parent + softwareName, "NSIS:Language",
+               nsisLanguageId(languageIndex)};
+  }
+  return true;
+}
+
+InstallerLaunch::InstallerLaunch(const CConfigure& record, IInstallWindow& window,
+                                 InstallFlowEnvironment& environment)
+    : record_(record), window_(window), environment_(environment) {}
+
+InstallerRunResult InstallerLaunch::launchInstaller(const std::string& installerPath) {
+  const std::string logPath =
+      platform::tempFolder() + installerLogFileName(record_.softwareName, LocalTime::now());
+  const InstallerCommand command =
+      installerCommand(environment_.isInnoSetup, resolveInstallFolder(window_),
+                       installerLanguageCode(window_.languageIndex()), logPath);
+  QLOG << " [Download File Path]: " << installerPath;
+  QLOG << " [Start Install CmdLine]: " << command.displayLine;
+
+  makeExecutable(installerPath);
+  platform::LaunchRequest request;
+  request.program = installerPath;
+  request.arguments = command.arguments;
+  int error = 0;
+  std::unique_ptr<platform::IRunningProcess> installer = environment_.launcher.start(request, &error);
+  if (!installer) {
+    // Waiting the full time for a program that never started would only delay the same
+    // failure by eight minutes.
+    QLOG << " Cmd Start failed, ErrorCode: " << error;
+    return reportFailure();
+  }
+
+  const InstallFlowTimings& timings = environment_.timings;
+  int waits = 0;
+  float creep = 0.0f;
+  for (;;) {
+    if (installer->waitFor(timings.installerWaitSlice) == platform::WaitOutcome::Exited) {
+      QLOG << " Cmd Finished, nWaitSeconds: " << waits;
+      int exitCode = installer->exitCode().value_or(-1);
+      if (exitCode == 0) return InstallerRunResult::Finished;
+      // An installer that reports a failure has not installed the product.
+      QLOG << " Cmd Failed, ExitCode: " << exitCode;
+      return reportFailure();
+    }
+    if (waits > timings.installerWaitPasses) {
+      QLOG << " Cmd nWaitSeconds timed out: " << waits;
+      environment_.events.post(events::kInstallFailed);
+      return InstallerRunResult::TimedOut;
+    }
+    creep = creep >= 9.0f ? creep + (10.0f - creep) / 10.0f : creep + 1.0f;
+    window_.showProgress(90.0f + creep);
+    std::this_thread::sleep_for(timings.installerPause);
+    ++waits;
+  }
+}
+
+InstallerRunResult InstallerLaunch::reportFailure() {
+  environment_.events.post(events::kInstallFailed);
+  return InstallerRunResult::Failed;
+}
+
+bool InstallerLaunch::saveInstallerLanguage() {
+  LanguageRecord target;
+  if (!installerLanguageRecord(environment_.registry, record_.downloaderId, window_.languageIndex(),
+                               environment_.isInnoSetup, record_.softwareName, &target)) {
+    return false;
+  }
+  return environment_.registry.writeString(target.hive, target.key, target.valueName, target.data);
+}
+
+}  // namespace qm

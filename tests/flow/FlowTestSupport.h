@@ -1,0 +1,165 @@
+// What the flow's tests share: a temporary root with TMPDIR pointed into it, a registry
+// store on that root, fakes of the machine's services, an event recorder, a scripted tick
+// source and shrunk timings.
+#pragma once
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "CConfigure.h"
+#include "Common/InstallFlowEnvironment.h"
+#include "RecordingWindow.h"
+#include "TempFolder.h"
+#include "platform/DiskSpace.h"
+#include "platform/NetworkState.h"
+#include "platform/ProcessLaunch.h"
+#include "platform/Processes.h"
+#include "platform/Registry.h"
+#include "platform/Services.h"
+#include "platform/Shell.h"
+#include "platform/Ticks.h"
+#include "reporting/EventSink.h"
+
+namespace qm::test {
+
+struct PostedEvent {
+  int code;
+  std::string action;
+  std::string label;
+  std::string category;
+  bool operator==(const PostedEvent&) const = default;
+};
+
+class RecordingEvents : public IEventSink {
+ public:
+  void postEvent(int code, const std::string& action, const std::string& label,
+                 const std::string& category) override {
+    std::lock_guard<std::mutex> guard(mutex_);
+    events_.push_back({code, action, label, category});
+  }
+  std::vector<PostedEvent> events() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return events_;
+  }
+  // "action:label" of every event, in order.
+  std::vector<std::string> summary() const {
+    std::vector<std::string> out;
+    for (const auto& e : events()) out.push_back(e.action + ":" + e.label);
+    return out;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<PostedEvent> events_;
+};
+
+// Answers the given ticks in order, then keeps answering the last one.
+class ScriptedTicks : public platform::ITickSource {
+ public:
+  std::vector<uint32_t> ticks;
+  uint32_t now() const override {
+    size_t i = next_++;
+    if (ticks.empty()) return 0;
+    return ticks[i < ticks.size() ? i : ticks.size() - 1];
+  }
+
+ private:
+  mutable std::atomic<size_t> next_{0};
+};
+
+class RecordingUrlOpener : public platform::IUrlOpener {
+ public:
+  std::vector<std::string> opened;
+  bool openUrl(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+};
+
+inline InstallFlowTimings shrunkTimings() {
+  InstallFlowTimings timings;
+  timings.speedTestStep = std::chrono::milliseconds(50);
+  timings.installerWaitSlice = std::chrono::milliseconds(2);
+  timings.installerPause = std::chrono::milliseconds(1);
+  timings.serviceStop.pollInterval = std::chrono::milliseconds(1);
+  timings.serviceStop.limit = std::chrono::milliseconds(200);
+  timings.download.noSpeedReportMs = 100;
+  timings.download.stallLimitMs = 600;
+  timings.download.transferTimeoutMs = 2000;
+  timings.download.connectTimeoutMs = 1000;
+  timings.download.requestTimeoutMs = 3000;
+  timings.download.requestConnectTimeoutMs = 1000;
+  return timings;
+}
+
+inline void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+inline bool fileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+// A temporary root holding the registry hives and the temporary folder, and every
+// collaborator of the flow, fakes where the machine would answer.
+class FlowFixture {
+ public:
+  FlowFixture()
+      : registry((root / "machine").string(), (root / "user").string()),
+        environment{events, registry, processes, diskSpace, services, launcher, urlOpener,
+                    network, ticks, shrunkTimings(), true} {
+    std::filesystem::create_directories(root / "tmp");
+    savedTmpdir_ = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    setenv("TMPDIR", (root / "tmp").c_str(), 1);
+    tempFolder = std::filesystem::canonical(root / "tmp").string() + "/";
+    diskSpace.bytes = uint64_t{1} << 40;
+  }
+  ~FlowFixture() {
+    if (savedTmpdir_.empty()) {
+      unsetenv("TMPDIR");
+    } else {
+      setenv("TMPDIR", savedTmpdir_.c_str(), 1);
+    }
+  }
+
+  // A loaded record as the downloader-information service would give it.
+  std::unique_ptr<CConfigure> makeRecord(const std::string& downloadUrl) {
+    ConfigureEnvironment configureEnvironment;
+    configureEnvironment.isWow64 = [] { return true; };
+    auto record = std::make_unique<CConfigure>(96, 1, 2, configureEnvironment);
+    record->loadState = Loaded;
+    record->loadSource = Xml;
+    record->softwareName = "Quillmarsh Kestrelio";
+    record->softwareVersion = "5.0.0.0";
+    record->processName = "RedUdireRirev.exe";
+    record->downloadUrl = downloadUrl;
+    record->downloadUrls = {downloadUrl};
+    return record;
+  }
+
+  vendortest::TempFolder root;
+  std::string tempFolder;
+  RecordingEvents events;
+  platform::RegistryStore registry;
+  platform::FakeProcessList processes;
+  platform::FakeDiskSpace diskSpace;
+  platform::FakeServiceManager services;
+  platform::PosixProcessLauncher launcher;
+  RecordingUrlOpener urlOpener;
+  platform::FakeNetworkState network;
+  ScriptedTicks ticks;
+  RecordingWindow window;
+  InstallFlowEnvironment environment;
+
+ private:
+  std::string savedTmpdir_;
+};
+
+}  // namespace qm::test
