@@ -15,14 +15,14 @@ using skintest::embeddedSkin;
 
 namespace {
 
-struct ImageSpec {
+struct ImageSize {
   std::string name;
   std::uint32_t width;
   std::uint32_t height;
 };
 
-std::vector<ImageSpec> allImages() {
-  std::vector<ImageSpec> list = {
+std::vector<ImageSize> allImages() {
+  std::vector<ImageSize> list = {
       {"skin/backgroud.png", 650, 360},        {"skin/backgroud_complete.png", 650, 360},
       {"skin/logo.png", 136, 110},             {"skin/logo_running.png", 188, 56},
       {"skin/bg_setting.png", 650, 200},       {"skin/bg_message.png", 650, 200},
@@ -117,25 +117,25 @@ TEST(SkinArchive, LookupIgnoresCaseAndSeparator) {
 }
 
 TEST(SkinImages, EveryImageHasItsExactSize) {
-  for (const auto& spec : allImages()) {
-    const auto bytes = embeddedSkin().read(spec.name);
-    ASSERT_TRUE(bytes.has_value()) << spec.name;
+  for (const auto& image : allImages()) {
+    const auto bytes = embeddedSkin().read(image.name);
+    ASSERT_TRUE(bytes.has_value()) << image.name;
     const auto size = skintest::pngSize(*bytes);
-    ASSERT_TRUE(size.has_value()) << spec.name << " is not a PNG";
-    EXPECT_EQ(size->first, spec.width) << spec.name;
-    EXPECT_EQ(size->second, spec.height) << spec.name;
+    ASSERT_TRUE(size.has_value()) << image.name << " is not a PNG";
+    EXPECT_EQ(size->first, image.width) << image.name;
+    EXPECT_EQ(size->second, image.height) << image.name;
   }
   // The slide show counts pictures until one is missing: exactly three.
   EXPECT_FALSE(embeddedSkin().contains("skin/anima/4.png"));
 }
 
 TEST(SkinImages, PicturesAreDrawnNotFlat) {
-  for (const auto& spec : allImages()) {
-    const auto p = pixelsOf(spec.name);
+  for (const auto& image : allImages()) {
+    const auto p = pixelsOf(image.name);
     if (p.width == 0) continue;
     // Even a 6 x 6 dot has an anti-aliased rim; large pictures carry gradients or shading.
-    const std::size_t wanted = spec.width * spec.height >= 10000 ? 50 : 4;
-    EXPECT_GE(distinctColours(p, 0, p.width), wanted) << spec.name;
+    const std::size_t wanted = image.width * image.height >= 10000 ? 50 : 4;
+    EXPECT_GE(distinctColours(p, 0, p.width), wanted) << image.name;
   }
 }
 
