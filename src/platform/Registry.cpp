@@ -367,6 +367,9 @@ bool RegistryStore::modify(Hive hive, const std::function<bool(Contents&)>& chan
   if (contents.damaged) {
     // Keep the damaged copy for whoever wants to look at it; never overwrite it blindly.
     std::string aside = path + ".damaged-" + std::to_string(std::time(nullptr));
+    for (int n = 1; ::access(aside.c_str(), F_OK) == 0; ++n) {
+      aside = path + ".damaged-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n);
+    }
     if (::rename(path.c_str(), aside.c_str()) != 0) return false;
   }
 

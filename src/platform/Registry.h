@@ -20,7 +20,7 @@
 // A missing hive file reads as a new machine: it holds the keys every Windows machine has
 // (the Uninstall key and the Session Manager key). A damaged file is reported and reads as
 // such a new machine; the first write moves it aside (hive.reg.damaged-<seconds>) before
-// writing a fresh file. A failed write leaves the previous file untouched.
+// writing a fresh file (a number is added when that name is taken). A failed write leaves the previous file untouched.
 #pragma once
 
 #include <functional>

@@ -179,6 +179,7 @@ TEST_F(RegistryTest, ADamagedFileIsReportedReadAsNewAndKeptAsideOnWrite) {
       "garbage\n",                              // no header
       good.substr(0, good.find("guid")) + "g%Zd" + good.substr(good.find("guid") + 4),
   };
+  std::vector<std::string> keptAside;
   for (const std::string& damaged : damagedTexts) {
     SCOPED_TRACE(damaged);
     std::ofstream(hive, std::ios::trunc) << damaged;
@@ -191,14 +192,15 @@ TEST_F(RegistryTest, ADamagedFileIsReportedReadAsNewAndKeptAsideOnWrite) {
     EXPECT_THAT(reports[0], HasSubstr(hive));
 
     ASSERT_TRUE(store.writeString(Hive::LocalMachine, "SOFTWARE\\ZodoVozo13", "user_id", "7"));
-    bool keptAside = false;
+    // Every damaged copy so far is still there, however quickly they came.
+    keptAside.push_back(damaged);
+    std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(dir_ / "machine")) {
       if (entry.path().filename().string().rfind("hive.reg.damaged-", 0) == 0) {
-        keptAside = keptAside || fileText(entry.path()) == damaged;
-        fs::remove(entry.path());
+        found.push_back(fileText(entry.path()));
       }
     }
-    EXPECT_TRUE(keptAside);
+    EXPECT_THAT(found, ::testing::UnorderedElementsAreArray(keptAside));
     EXPECT_TRUE(store.readString(Hive::LocalMachine, "SOFTWARE\\ZodoVozo13", "user_id", &out));
     ASSERT_TRUE(store.writeString(Hive::LocalMachine, "SOFTWARE\\ZodoVozo13", "guid", "g1"));
   }
