@@ -5,6 +5,7 @@
 
 #include "CDownloader.h"
 #include "app/DiagnosticLog.h"
+#include "platform/NetworkState.h"
 #include "platform/Ticks.h"
 
 namespace qm {
@@ -66,7 +67,7 @@ void reportSpeeds(IEventSink& events, const DownloadInfo& info, const SpeedSampl
 CDownLoadImpl::CDownLoadImpl(IEventSink& events, IDownloadProgressReceiver* progress,
                              const DownloadTimings& timings, std::function<bool()> isOnline)
     : events_(events), progress_(progress), timings_(timings), isOnline_(std::move(isOnline)) {
-  if (!isOnline_) isOnline_ = [] { return true; };
+  if (!isOnline_) isOnline_ = [] { return platform::IfAddrsNetworkState().isNetworkConnected(); };
 }
 
 bool CDownLoadImpl::isDeliveryHost(const std::string& url) {

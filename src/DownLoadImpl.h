@@ -29,7 +29,7 @@ class CDownLoadImpl {
 
   static constexpr int kWorkerCount = 10;
 
-  // progress may be null; isOnline defaults to "always online".
+  // progress may be null; isOnline defaults to the machine's network state.
   CDownLoadImpl(IEventSink& events, IDownloadProgressReceiver* progress = nullptr,
                 const DownloadTimings& timings = {}, std::function<bool()> isOnline = {});
 

@@ -31,6 +31,7 @@ class FrontEndTest : public ::testing::Test {
  protected:
   int download(const std::string& path, std::function<bool()> online = {},
                DownloadTimings timings = fastTimings()) {
+    if (!online) online = [] { return true; };
     CDownLoadImpl frontEnd(sink_, &progress_, timings, std::move(online));
     return frontEnd.SuperDownloadFile(server_.url(path), local(), "");
   }
@@ -87,7 +88,7 @@ TEST_F(FrontEndTest, FinishedFileNeedsNoRequestAndNoSpeedEvents) {
   ASSERT_EQ(download("/setup.exe"), CDownLoadImpl::kComplete);
   server_.clearRequests();
   RecordingSink quiet;
-  CDownLoadImpl again(quiet, nullptr, fastTimings());
+  CDownLoadImpl again(quiet, nullptr, fastTimings(), [] { return true; });
 
   EXPECT_EQ(again.SuperDownloadFile(server_.url("/setup.exe"), local()), CDownLoadImpl::kComplete);
 
