@@ -113,9 +113,22 @@ pid_t spawn(const LaunchRequest& request, FileActions& actions, int* error) {
   for (const auto& argument : request.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
+  // A program starts as from a fresh login: no signal blocked, none ignored, whatever this
+  // process's threads (or a library such as libcurl) did with theirs.
+  posix_spawnattr_t attributes;
+  ::posix_spawnattr_init(&attributes);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  ::posix_spawnattr_setsigmask(&attributes, &none);
+  ::posix_spawnattr_setsigdefault(&attributes, &all);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
   pid_t pid = -1;
   auto spawnFunction = request.searchPath ? ::posix_spawnp : ::posix_spawn;
-  *error = spawnFunction(&pid, request.program.c_str(), actions.get(), nullptr, argv.data(), environ);
+  *error = spawnFunction(&pid, request.program.c_str(), actions.get(), &attributes, argv.data(),
+                         environ);
+  ::posix_spawnattr_destroy(&attributes);
   return *error ? -1 : pid;
 }
 

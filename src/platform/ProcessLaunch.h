@@ -58,6 +58,8 @@ struct CommandResult {
 };
 
 // Runs a helper to its end, collecting its standard output, and kills it at the limit.
+// Meant for helpers that do not leave children behind holding their output open (those
+// would keep the call waiting until the limit).
 CommandResult runCommand(const LaunchRequest& request, std::chrono::milliseconds limit);
 
 }  // namespace qm::platform

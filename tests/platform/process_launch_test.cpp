@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -158,6 +159,32 @@ TEST(FakeProcessLauncherTest, PlaysAProgramThatEndsAfterSomeWaitsOrNever) {
   launcher.startError = 2;
   EXPECT_EQ(launcher.start({"missing", {}, "", false}, &error), nullptr);
   EXPECT_EQ(error, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProcessLaunchTest, AProgramStartsWithNoSignalIgnoredOrBlocked) {
+  // Libraries of this process may ignore SIGPIPE; the installer must not inherit that.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous {};
+  ::sigaction(SIGPIPE, &ignore, &previous);
+  sigset_t blocked, old;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGTERM);
+  ::pthread_sigmask(SIG_BLOCK, &blocked, &old);
+  CommandResult result = runCommand({"grep", {"-E", "^Sig(Blk|Ign):", "/proc/self/status"}, "", true},
+                                    milliseconds(5000));
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  ::sigaction(SIGPIPE, &previous, nullptr);
+  ASSERT_TRUE(result.finished);
+  unsigned long long blockedMask = 0, ignoredMask = 0;
+  ASSERT_EQ(std::sscanf(result.output.c_str(), "SigBlk: %llx SigIgn: %llx", &blockedMask, &ignoredMask), 2)
+      << result.output;
+  EXPECT_EQ(blockedMask, 0u);
+  EXPECT_EQ(ignoredMask & (1ull << (SIGPIPE - 1)), 0u);
 }
 
 }  // namespace
