@@ -181,7 +181,8 @@ InstallerRunResult InstallerLaunch::launchInstaller(const std::string& installer
       return InstallerRunResult::TimedOut;
     }
     creep = creep >= 9.0f ? creep + (10.0f - creep) / 10.0f : creep + 1.0f;
-    window_.showProgress(90.0f + creep);
+    // Added in double precision: in float the sum would round up to 100 near the end.
+    window_.showProgress(90.0 + creep);
     std::this_thread::sleep_for(timings.installerPause);
     ++waits;
   }
