@@ -91,7 +91,7 @@ inline InstallFlowTimings shrunkTimings() {
   timings.serviceStop.limit = std::chrono::milliseconds(200);
   timings.download.noSpeedReportMs = 100;
   timings.download.stallLimitMs = 600;
-  timings.download.transferTimeoutMs = 2000;
+  timings.download.transferTimeoutMs = 400;
   timings.download.connectTimeoutMs = 1000;
   timings.download.requestTimeoutMs = 3000;
   timings.download.requestConnectTimeoutMs = 1000;
@@ -160,6 +160,41 @@ class FlowFixture {
 
  private:
   std::string savedTmpdir_;
+};
+
+}  // namespace qm::test
+
+#include "ChildProcess.h"
+
+namespace qm::test {
+
+// The vendor-service on a free port, serving files from a folder under
+// "/downloads/extra/".
+class VendorService {
+ public:
+  bool start(const std::string& filesFolder, uint64_t rateBytesPerSecond = 0) {
+    std::vector<std::string> args{"--port", "0", "--quiet", "--files", filesFolder};
+    if (rateBytesPerSecond > 0) {
+      args.push_back("--rate");
+      args.push_back(std::to_string(rateBytesPerSecond));
+    }
+    process_ = vendortest::ChildProcess::start(VENDOR_SERVICE_EXE, args);
+    if (!process_) return false;
+    auto line = process_->readLine(std::chrono::seconds(10));
+    const std::string prefix = "listening on ";
+    if (!line || line->rfind(prefix, 0) != 0) return false;
+    base = line->substr(prefix.size());
+    return true;
+  }
+  ~VendorService() {
+    if (process_) process_->terminate();
+  }
+  std::string fileUrl(const std::string& name) const { return base + "/downloads/extra/" + name; }
+
+  std::string base;
+
+ private:
+  std::unique_ptr<vendortest::ChildProcess> process_;
 };
 
 }  // namespace qm::test
