@@ -110,26 +110,34 @@ TEST_F(FrontEndTest, SilentServerPostsNoSpeedOnceThenGivesUp) {
   EXPECT_TRUE(std::filesystem::exists(local() + ".xml"));
 }
 
+// Failing requests are slow under a sanitizer, so these two rely on request counts, not on
+// the stall limit running out first.
 TEST_F(FrontEndTest, DeliveryHostNeedingTooManyRequestsGivesUp) {
   Route failing = serving(patternBytes(5 * kMiB));
   failing.getMode = Route::GetMode::Close;
   server_.setRoute("/dl.setup.exe", failing);
+  DownloadTimings timings = fastTimings();
+  timings.stallLimitMs = 20000;
 
-  EXPECT_EQ(download("/dl.setup.exe"), CDownLoadImpl::kTooManyRequests);
+  EXPECT_EQ(download("/dl.setup.exe", {}, timings), CDownLoadImpl::kTooManyRequests);
 
   EXPECT_EQ(log_.count(" > 3 * 5"), 1u);
   EXPECT_GE(server_.gets("/dl.setup.exe").size(), 16u);
   EXPECT_TRUE(sink_.events().empty() || sink_.actions() == std::vector<std::string>{"NoDownloadSpeed"});
 }
 
-TEST_F(FrontEndTest, SameFailuresElsewhereOnlyStall) {
+TEST_F(FrontEndTest, SameFailuresElsewhereNeverCountAsTooMany) {
   Route failing = serving(patternBytes(5 * kMiB));
   failing.getMode = Route::GetMode::Close;
   server_.setRoute("/setup.exe", failing);
+  DownloadTimings timings = fastTimings();
+  timings.stallLimitMs = 20000;
+  // Ends the call through the network test once far more than 3 x 5 requests failed.
+  auto online = [this] { return server_.gets("/setup.exe").size() < 25; };
 
-  EXPECT_EQ(download("/setup.exe"), CDownLoadImpl::kStalled);
+  EXPECT_EQ(download("/setup.exe", online, timings), CDownLoadImpl::kOffline);
 
-  EXPECT_GT(server_.gets("/setup.exe").size(), 16u);
+  EXPECT_GE(server_.gets("/setup.exe").size(), 25u);
   EXPECT_EQ(log_.count("---cdn fail"), 0u);
 }
 
