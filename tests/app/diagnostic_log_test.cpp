@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+
+#include "CConfigure.h"
+#include "app/DiagnosticLog.h"
+#include "app/DiagnosticLogSetup.h"
+#include "platform/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+TEST(ErrorLogTest, TimestampHasNoLeadingZeros) {
+  EXPECT_EQ(qm::logging::errorLogTimestamp(2021, 3, 5, 9, 7, 3), "[2021/3/5-9:7:3] ");
+  EXPECT_EQ(qm::logging::errorLogTimestamp(2026, 12, 15, 23, 59, 10), "[2026/12/15-23:59:10] ");
+}
+
+TEST(ErrorLogTest, PathIsTheLogsFolderBesideTheExecutable) {
+  EXPECT_EQ(qm::logging::errorLogPathFor("/opt/q/setup"), "/opt/q/Logs/.log");
+}
+
+TEST(ErrorLogTest, EntriesGoToLogsOnlyWhenTheFolderExists) {
+  fs::path logs = fs::path(qm::platform::executablePath()).parent_path() / "Logs";
+  fs::remove_all(logs);
+  qm::logging::writeErrorLog("lost %d\n", 1);
+  EXPECT_FALSE(fs::exists(logs)) << "the folder is never created";
+
+  fs::create_directory(logs);
+  qm::logging::writeErrorLog("Failed to perform request [%d]\n", 7);
+  qm::logging::writeErrorLog("second\n");
+  std::string text = readFile(logs / ".log");
+  fs::remove_all(logs);
+  EXPECT_TRUE(std::regex_match(text, std::regex(
+      R"(\[\d{4}/\d{1,2}/\d{1,2}-\d{1,2}:\d{1,2}:\d{1,2}\] Failed to perform request \[7\]\n)"
+      R"(\[[^\]]+\] second\n)")))
+      << text;
+}
+
+TEST(DiagnosticLogSetupTest, AnUnloadedRecordLeavesNoLogInTheWorkFolder) {
+  fs::path tmp = fs::temp_directory_path() / ("qm-log-" + std::to_string(std::random_device{}()));
+  fs::create_directories(tmp);
+  setenv("TMPDIR", tmp.c_str(), 1);
+  qm::ConfigureEnvironment environment;
+  qm::CConfigure record(32, 1033, 101, environment);
+  record.downloadUrl = "http://h/kestrelio_setup.exe";
+  record.softwareName = "K";
+  EXPECT_EQ(qm::configureDiagnosticLog(record), "");
+  EXPECT_TRUE(fs::is_empty(tmp));
+
+  record.loadState = qm::Loaded;
+  record.softwareVersion = "5.0.0.0";
+  std::string path = qm::configureDiagnosticLog(record);
+  EXPECT_EQ(path, fs::canonical(tmp).string() + "/kestrelio_setup/kestrelio_setup5.0.0.0.exe.log");
+  QLOG << " a line";
+  EXPECT_NE(readFile(path).find("--[Thread]("), std::string::npos);
+  unsetenv("TMPDIR");
+  fs::remove_all(tmp);
+}
