@@ -135,7 +135,7 @@ TEST_F(DownloadSourceSelectionTest, EqualCandidatesKeepTheFirst) {
 TEST_F(DownloadSourceSelectionTest, DeliveryHostsAreLeftOutOnceTheCounterReachesFour) {
   // The query names a delivery host without changing what the server sends.
   const std::vector<std::string> candidates{fast_->fileUrl("kestrelio_setup.exe?via=cdn"),
-                                            fast_->fileUrl("kestrelio_setup.exe?via=dl.x")};
+                                            slow_->fileUrl("kestrelio_setup.exe?via=dl.x")};
   setCounter("4");
   EXPECT_EQ(selection().checkRemotePath(candidates), "");
   EXPECT_EQ(window.callsStartingWith("box"), std::vector<std::string>{"box 8"});
