@@ -11,13 +11,13 @@ namespace {
 constexpr int kMaxFieldDigits = 2;
 
 struct Conversion {
-  std::string spec;    // the rebuilt conversion, e.g. "%0.0f"
+  std::string format;  // the rebuilt conversion, e.g. "%0.0f"
   size_t length = 0;   // characters of the template it covers
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads "%[flags][width][.precision](f|F|e|E|g|G)" at pos. Empty spec when the text
+// Reads "%[flags][width][.precision](f|F|e|E|g|G)" at pos. Empty format when the text
 // there is not such a conversion.
 Conversion readFloatConversion(const std::string& text, size_t pos) {
   size_t i = pos + 1;
@@ -39,17 +39,17 @@ Conversion readFloatConversion(const std::string& text, size_t pos) {
   if (width.size() > kMaxFieldDigits || precision.size() > kMaxFieldDigits) return {};
 
   Conversion conversion;
-  conversion.spec = "%" + flags + width;
-  if (hasPrecision) conversion.spec += "." + (precision.empty() ? std::string("0") : precision);
-  conversion.spec += text[i];
+  conversion.format = "%" + flags + width;
+  if (hasPrecision) conversion.format += "." + (precision.empty() ? std::string("0") : precision);
+  conversion.format += text[i];
   conversion.length = i + 1 - pos;
   return conversion;
 }
 
-std::string formatNumber(const std::string& spec, double value) {
+std::string formatNumber(const std::string& format, double value) {
   char buffer[256];
-  // spec was rebuilt above from checked pieces: one double conversion, bounded fields.
-  int written = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+  // format was rebuilt above from checked pieces: one double conversion, bounded fields.
+  int written = std::snprintf(buffer, sizeof buffer, format.c_str(), value);
   if (written < 0) return {};
   return std::string(buffer, static_cast<size_t>(written) < sizeof buffer
                                  ? static_cast<size_t>(written)
@@ -76,8 +76,8 @@ std::string formatProgressText(const std::string& progressTemplate, double perce
     }
     if (!valueUsed) {
       Conversion conversion = readFloatConversion(progressTemplate, i);
-      if (!conversion.spec.empty()) {
-        out += formatNumber(conversion.spec, percent);
+      if (!conversion.format.empty()) {
+        out += formatNumber(conversion.format, percent);
         valueUsed = true;
         i += conversion.length;
         continue;
