@@ -14,6 +14,7 @@
 #include "Common/InstallerLaunch.h"
 #include "DownLoadImpl.h"
 #include "app/DiagnosticLog.h"
+#include "platform/AsciiCase.h"
 #include "platform/NetworkState.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
@@ -38,12 +39,6 @@ bool exists(const std::string& path) {
 void removeIfExists(const std::string& path) {
   std::error_code ec;
   std::filesystem::remove(path, ec);
-}
-
-std::string asciiLower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return text;
 }
 
 // The box a failed download raises; Replace for a result that has none.
@@ -88,7 +83,7 @@ void applyResumeRules(const InstallerFiles& files, const std::string& softwareVe
     std::string digest;
     if (size_t separator = line.find(kMarkerSeparator); separator != std::string::npos) {
       version = line.substr(0, separator);
-      digest = asciiLower(line.substr(separator + 3));
+      digest = platform::asciiLowered(line.substr(separator + 3));
     }
     // An empty recorded digest proves nothing about the file, even when an expected
     // digest is empty too.
