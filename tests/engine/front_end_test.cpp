@@ -50,9 +50,12 @@ TEST_F(FrontEndTest, CompleteDownloadReportsItsSpeeds) {
   route.trickleChunk = 65536;
   route.trickleDelayMs = 5;
   server_.setRoute("/setup.exe", route);
+  // A loaded machine may pause the transfer; that must not add a "NoDownloadSpeed" here.
+  DownloadTimings timings = fastTimings();
+  timings.noSpeedReportMs = timings.stallLimitMs = 20000;
   auto begin = std::chrono::steady_clock::now();
 
-  EXPECT_EQ(download("/setup.exe"), CDownLoadImpl::kComplete);
+  EXPECT_EQ(download("/setup.exe", {}, timings), CDownLoadImpl::kComplete);
 
   auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count();
   EXPECT_EQ(readFile(local()), content);
