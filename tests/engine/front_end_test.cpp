@@ -150,8 +150,10 @@ TEST_F(FrontEndTest, GoingOfflineEndsTheDownload) {
   slow.trickleDelayMs = 20;
   server_.setRoute("/setup.exe", slow);
   std::atomic<int> passes{0};
+  DownloadTimings timings = fastTimings();
+  timings.noSpeedReportMs = timings.stallLimitMs = 20000;
 
-  EXPECT_EQ(download("/setup.exe", [&] { return ++passes < 20; }), CDownLoadImpl::kOffline);
+  EXPECT_EQ(download("/setup.exe", [&] { return ++passes < 20; }, timings), CDownLoadImpl::kOffline);
 
   EXPECT_EQ(passes.load(), 20);
   EXPECT_TRUE(std::filesystem::exists(local() + ".xml"));

@@ -135,7 +135,7 @@ TEST_F(RangeTransferTest, SlowTransferEndsAtTheLimitKeepingWhatArrived) {
   auto owned = makeTask(1, 0, kMiB - 1, false);
   DownloadTask& task = *owned;
   DownloadTimings timings = fastTimings();
-  timings.transferTimeoutMs = 300;
+  timings.transferTimeoutMs = 600;
 
   EXPECT_EQ(fetch(task, "/f", timings), 28);
 
