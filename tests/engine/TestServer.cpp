@@ -187,10 +187,10 @@ void TestServer::serve(int connection) {
     int64_t first = 0, last = size - 1;
     bool ranged = false;
     if (route.honourRanges && record.range.rfind("bytes=", 0) == 0) {
-      std::string spec = record.range.substr(6);
-      size_t dash = spec.find('-');
-      first = std::stoll(spec.substr(0, dash));
-      std::string tail = spec.substr(dash + 1);
+      std::string bounds = record.range.substr(6);
+      size_t dash = bounds.find('-');
+      first = std::stoll(bounds.substr(0, dash));
+      std::string tail = bounds.substr(dash + 1);
       last = tail.empty() ? size - 1 : std::min<int64_t>(std::stoll(tail), size - 1);
       ranged = true;
     }
