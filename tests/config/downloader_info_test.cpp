@@ -1,17 +1,13 @@
 #include <array>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <random>
-#include <sstream>
 
 #include "CConfigure.h"
 #include "reporting/IWebLog.h"
+#include "support/TempFolder.h"
 
 using namespace qm;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -58,30 +54,20 @@ class MapLabels : public ILabelSource {
 class DownloaderInfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("qm-info-" + std::to_string(std::random_device{}()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
     layout_.labels = {{"Downloader_id", "32"}, {"Site_id", "101"}, {"Language_id", "1033"},
                       {"Software_name", "From Layout"}, {"Download_url", "http://layout/a.exe"}};
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   ConfigureEnvironment environment(bool wow64 = false) {
     ConfigureEnvironment env;
     env.isWow64 = [wow64] { return wow64; };
     env.makeWebLog = [this] { return std::make_unique<ScriptedWebLog>(&log_); };
-    env.traceFolder = folder_.string() + "/";
+    env.traceFolder = folder_.path().string() + "/";
     return env;
   }
-  std::string trace() const {
-    std::ifstream in(folder_ / "QX_GetDownloaderInfo.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string trace() const { return folder_.read("QX_GetDownloaderInfo.log"); }
 
-  fs::path folder_;
+  qm::testing::TempFolder folder_;
   QueryLog log_;
   MapLabels layout_;
 };

@@ -2,13 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 
 #include "CConfigure.h"
-#include "ChildProcess.h"
 #include "platform/Registry.h"
 #include "reporting/WebLog.h"
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -18,10 +17,9 @@ namespace {
 class ServiceAnswerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("qm-svc-" + std::to_string(std::random_device{}()));
     fs::create_directories(folder_ / "files");
-    std::ofstream(folder_ / "files" / "kestrelio_setup.exe", std::ios::binary) << "installer bytes";
-    service_ = vendortest::ChildProcess::start(
+    folder_.write("files/kestrelio_setup.exe", "installer bytes");
+    service_ = qm::testing::ChildProcess::start(
         VENDOR_SERVICE_EXE, {"--port", "0", "--quiet", "--files", (folder_ / "files").string()});
     ASSERT_TRUE(service_);
     auto ready = service_->readLine(10s);
@@ -32,21 +30,20 @@ class ServiceAnswerTest : public ::testing::Test {
   }
   void TearDown() override {
     if (service_) service_->terminate();
-    fs::remove_all(folder_);
   }
 
   qm::ConfigureEnvironment environment(const std::string& base) {
     qm::ConfigureEnvironment env;
     env.isWow64 = [] { return false; };
-    env.traceFolder = folder_.string() + "/";
+    env.traceFolder = folder_.path().string() + "/";
     env.makeWebLog = [this, base] {
       return std::make_unique<qm::WebLog>(*registry_, qm::WebLogSettings::underBase(base));
     };
     return env;
   }
 
-  fs::path folder_;
-  std::unique_ptr<vendortest::ChildProcess> service_;
+  qm::testing::TempFolder folder_;
+  std::unique_ptr<qm::testing::ChildProcess> service_;
   std::string base_;
   std::unique_ptr<qm::platform::RegistryStore> registry_;
 };

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,7 +14,6 @@
 #include "CConfigure.h"
 #include "Common/InstallFlowEnvironment.h"
 #include "RecordingWindow.h"
-#include "TempFolder.h"
 #include "platform/DiskSpace.h"
 #include "platform/NetworkState.h"
 #include "platform/ProcessLaunch.h"
@@ -25,8 +23,16 @@
 #include "platform/Shell.h"
 #include "platform/Ticks.h"
 #include "reporting/EventSink.h"
+#include "support/ChildProcess.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 namespace qm::test {
+
+using qm::testing::ChildProcess;
+using qm::testing::readFile;
+using qm::testing::TempFolder;
+using qm::testing::writeFile;
 
 struct PostedEvent {
   int code;
@@ -98,10 +104,6 @@ inline InstallFlowTimings shrunkTimings() {
   return timings;
 }
 
-inline void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 inline bool fileExists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(path, ec);
@@ -144,7 +146,7 @@ class FlowFixture {
     return record;
   }
 
-  vendortest::TempFolder root;
+  TempFolder root;
   std::string tempFolder;
   RecordingEvents events;
   platform::RegistryStore registry;
@@ -162,12 +164,6 @@ class FlowFixture {
   std::string savedTmpdir_;
 };
 
-}  // namespace qm::test
-
-#include "ChildProcess.h"
-
-namespace qm::test {
-
 // The vendor-service on a free port, serving files from a folder under
 // "/downloads/extra/".
 class VendorService {
@@ -178,7 +174,7 @@ class VendorService {
       args.push_back("--rate");
       args.push_back(std::to_string(rateBytesPerSecond));
     }
-    process_ = vendortest::ChildProcess::start(VENDOR_SERVICE_EXE, args);
+    process_ = ChildProcess::start(VENDOR_SERVICE_EXE, args);
     if (!process_) return false;
     auto line = process_->readLine(std::chrono::seconds(10));
     const std::string prefix = "listening on ";
@@ -194,7 +190,7 @@ class VendorService {
   std::string base;
 
  private:
-  std::unique_ptr<vendortest::ChildProcess> process_;
+  std::unique_ptr<ChildProcess> process_;
 };
 
 }  // namespace qm::test

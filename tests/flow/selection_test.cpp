@@ -38,7 +38,7 @@ std::string patternBytes(size_t size) {
 class DownloadSourceSelectionTest : public ::testing::Test, public FlowFixture {
  protected:
   static void SetUpTestSuite() {
-    files_ = new vendortest::TempFolder;
+    files_ = new TempFolder;
     writeFile((files_->path() / "kestrelio_setup.exe").string(), patternBytes(3 << 20));
     slow_ = new VendorService;
     fast_ = new VendorService;
@@ -64,7 +64,7 @@ class DownloadSourceSelectionTest : public ::testing::Test, public FlowFixture {
   }
   std::string workFolder() const { return tempFolder + "kestrelio_setup/"; }
 
-  static inline vendortest::TempFolder* files_ = nullptr;
+  static inline TempFolder* files_ = nullptr;
   static inline VendorService* slow_ = nullptr;
   static inline VendorService* fast_ = nullptr;
   std::unique_ptr<CConfigure> record;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "Common/DownloadSourceSelection.h"
 #include "Common/InstallWorker.h"
@@ -14,11 +13,6 @@ namespace qm::test {
 namespace {
 
 const std::string kProductMd5 = "0123456789abcdef0123456789abcdef";
-
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct ResumeCase {
   const char* name;
@@ -42,7 +36,7 @@ TEST(ResumeRulesTest, EarlierFilesSurviveOnlyAVerifiedDownloadOfThisVersion) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    vendortest::TempFolder folder;
+    TempFolder folder;
     InstallerFiles files{(folder / "setup.exe").string(), (folder / "setup.exe.xml").string(),
                          (folder / "setup.exe.db").string()};
     writeFile(files.installer, "installer");
@@ -56,7 +50,7 @@ TEST(ResumeRulesTest, EarlierFilesSurviveOnlyAVerifiedDownloadOfThisVersion) {
 }
 
 TEST(ResumeRulesTest, TaskInfoWithoutItsInstallerIsDropped) {
-  vendortest::TempFolder folder;
+  TempFolder folder;
   InstallerFiles files{(folder / "setup.exe").string(), (folder / "setup.exe.xml").string(),
                        (folder / "setup.exe.db").string()};
   writeFile(files.taskInfo, "<tasks/>");
@@ -102,15 +96,15 @@ std::vector<std::string> lastCalls(const std::vector<std::string>& calls, size_t
 class InstallWorkerTest : public ::testing::Test, public FlowFixture {
  protected:
   static void SetUpTestSuite() {
-    files_ = new vendortest::TempFolder;
+    files_ = new TempFolder;
     const std::string served = (files_->path() / "kestrelio_setup.exe").string();
     std::filesystem::copy_file(KESTRELIO_INSTALLER_EXE, served);
     // The digest check leaves "<version>###<digest>" beside the file it checked.
-    vendortest::TempFolder scratch;
+    TempFolder scratch;
     const std::string copy = (scratch / "copy.exe").string();
     std::filesystem::copy_file(served, copy);
     CDownLoadImpl::checkMD5(copy, "", "", "v");
-    installerMd5_ = readText(copy + ".db").substr(4);
+    installerMd5_ = readFile(copy + ".db").substr(4);
     service_ = new VendorService;
     ASSERT_TRUE(service_->start(files_->path().string()));
   }
@@ -144,7 +138,7 @@ class InstallWorkerTest : public ::testing::Test, public FlowFixture {
     return readUninstallValue(registry, record->softwareName, kRequestTooMuchTimes, &text) ? text : "<missing>";
   }
 
-  static inline vendortest::TempFolder* files_ = nullptr;
+  static inline TempFolder* files_ = nullptr;
   static inline VendorService* service_ = nullptr;
   static inline std::string installerMd5_;
   std::unique_ptr<CConfigure> record;
@@ -198,7 +192,7 @@ TEST_F(InstallWorkerTest, WholeRunInstallsTheProductAndEndsOnTheFinishPage) {
   EXPECT_TRUE(window.callsStartingWith("box").empty());
   // What the next run's resume check needs stays.
   EXPECT_TRUE(fileExists(files().installer));
-  EXPECT_EQ(readText(files().digestMarker), "5.0.0.0###" + installerMd5_);
+  EXPECT_EQ(readFile(files().digestMarker), "5.0.0.0###" + installerMd5_);
 }
 
 struct FailureRow {
@@ -290,7 +284,7 @@ TEST_F(InstallWorkerTest, DigestMismatchNeverRunsTheInstaller) {
   EXPECT_FALSE(fileExists(files().installer));
   EXPECT_FALSE(fileExists(files().taskInfo));
   // The marker stays for the next run's resume check.
-  EXPECT_EQ(readText(files().digestMarker), "5.0.0.0###" + installerMd5_);
+  EXPECT_EQ(readFile(files().digestMarker), "5.0.0.0###" + installerMd5_);
 }
 
 TEST_F(InstallWorkerTest, BuiltInConfigurationStartsAfreshAndStillNeedsTheDigest) {

@@ -4,15 +4,16 @@
 
 #include <filesystem>
 
-#include "ChildProcess.h"
 #include "InstallerLog.h"
 #include "InstallerSwitches.h"
 #include "ProductInstallation.h"
-#include "TempFolder.h"
+#include "support/ChildProcess.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 namespace {
 
-using namespace vendortest;
+using namespace qm::testing;
 namespace fs = std::filesystem;
 
 constexpr const char* kExe = "RedUdireRirev.exe";

@@ -8,12 +8,13 @@
 #include <map>
 #include <sstream>
 
-#include "ChildProcess.h"
-#include "TempFolder.h"
+#include "support/ChildProcess.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 namespace {
 
-using namespace vendortest;
+using namespace qm::testing;
 using namespace std::chrono_literals;
 
 // Known answers: the MD5 digests of these two texts are published test vectors.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace vendortest {
+namespace qm::testing {
 
 class ChildProcess {
  public:
@@ -26,10 +26,13 @@ class ChildProcess {
   std::optional<std::string> readLine(std::chrono::milliseconds timeout);
   // Everything until the program closes its output.
   std::string readAll();
-  // Waits for the end; the exit code, or -1 when it was ended by a signal.
+  // Waits for the end; the exit code, or 128 plus the signal's number when a signal
+  // ended it, as a shell reports it.
   int wait();
   // Asks it to end (SIGTERM) and waits.
   void terminate();
+  // Sends the signal and returns at once; wait() collects the end.
+  void sendSignal(int signalNumber);
 
  private:
   ChildProcess(int pid, int outFd) : pid_(pid), outFd_(outFd) {}
@@ -51,4 +54,4 @@ struct RunResult {
 RunResult run(const std::string& program, const std::vector<std::string>& args,
               const std::string& workingDir = {});
 
-}  // namespace vendortest
+}  // namespace qm::testing

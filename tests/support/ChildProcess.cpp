@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace vendortest {
+namespace qm::testing {
 
 std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& program,
                                                   const std::vector<std::string>& args,
@@ -90,7 +90,12 @@ int ChildProcess::wait() {
     }
     exited_ = true;
   }
-  return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  if (WIFEXITED(status_)) return WEXITSTATUS(status_);
+  return WIFSIGNALED(status_) ? 128 + WTERMSIG(status_) : -1;
+}
+
+void ChildProcess::sendSignal(int signalNumber) {
+  if (!exited_) kill(pid_, signalNumber);
 }
 
 void ChildProcess::terminate() {
@@ -109,4 +114,4 @@ RunResult run(const std::string& program, const std::vector<std::string>& args,
   return result;
 }
 
-}  // namespace vendortest
+}  // namespace qm::testing
