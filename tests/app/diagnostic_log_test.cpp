@@ -2,28 +2,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <regex>
-#include <sstream>
 
 #include "CConfigure.h"
 #include "app/DiagnosticLog.h"
 #include "app/DiagnosticLogSetup.h"
 #include "platform/Paths.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
+using qm::testing::readFile;
 
 TEST(ErrorLogTest, TimestampHasNoLeadingZeros) {
   EXPECT_EQ(qm::logging::errorLogTimestamp(2021, 3, 5, 9, 7, 3), "[2021/3/5-9:7:3] ");
@@ -52,22 +41,20 @@ TEST(ErrorLogTest, EntriesGoToLogsOnlyWhenTheFolderExists) {
 }
 
 TEST(DiagnosticLogSetupTest, AnUnloadedRecordLeavesNoLogInTheWorkFolder) {
-  fs::path tmp = fs::temp_directory_path() / ("qm-log-" + std::to_string(std::random_device{}()));
-  fs::create_directories(tmp);
-  setenv("TMPDIR", tmp.c_str(), 1);
+  qm::testing::TempFolder tmp;
+  setenv("TMPDIR", tmp.path().c_str(), 1);
   qm::ConfigureEnvironment environment;
   qm::CConfigure record(32, 1033, 101, environment);
   record.downloadUrl = "http://h/kestrelio_setup.exe";
   record.softwareName = "K";
   EXPECT_EQ(qm::configureDiagnosticLog(record), "");
-  EXPECT_TRUE(fs::is_empty(tmp));
+  EXPECT_TRUE(fs::is_empty(tmp.path()));
 
   record.loadState = qm::Loaded;
   record.softwareVersion = "5.0.0.0";
   std::string path = qm::configureDiagnosticLog(record);
-  EXPECT_EQ(path, fs::canonical(tmp).string() + "/kestrelio_setup/kestrelio_setup5.0.0.0.exe.log");
+  EXPECT_EQ(path, fs::canonical(tmp.path()).string() + "/kestrelio_setup/kestrelio_setup5.0.0.0.exe.log");
   QLOG << " a line";
   EXPECT_NE(readFile(path).find("--[Thread]("), std::string::npos);
   unsetenv("TMPDIR");
-  fs::remove_all(tmp);
 }

@@ -4,12 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <regex>
-#include <sstream>
 
 #include "app/SetupStart.h"
 #include "platform/ProcessLaunch.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -32,22 +31,19 @@ std::string messageOf(const std::string& line) {
 class SetupRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    tmp_ = fs::temp_directory_path() / ("qm-setup-" + std::to_string(std::random_device{}()));
-    fs::create_directories(tmp_);
     const char* old = std::getenv("TMPDIR");
     oldTmp_ = old ? old : "";
-    setenv("TMPDIR", tmp_.c_str(), 1);
+    setenv("TMPDIR", tmp_.path().c_str(), 1);
   }
   void TearDown() override {
     if (oldTmp_.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", oldTmp_.c_str(), 1);
-    fs::remove_all(tmp_);
   }
   qm::platform::CommandResult run(std::vector<std::string> arguments) {
     return qm::platform::runCommand({QM_SETUP_EXE, std::move(arguments)}, 60s);
   }
   fs::path logFile() const { return tmp_ / "kestrelio_setup" / "kestrelio_setup5.0.0.0.exe.log"; }
 
-  fs::path tmp_;
+  qm::testing::TempFolder tmp_;
   std::string oldTmp_;
 };
 

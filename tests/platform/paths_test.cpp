@@ -1,10 +1,11 @@
-#include <unistd.h>
 #include "platform/Paths.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace qm::platform;
@@ -39,7 +40,6 @@ TEST(PathsTest, WorkFolderAndInstallerNamesFollowTheDownloadAddress) {
 class TempDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("qm-paths-" + std::to_string(::getpid()));
     fs::create_directories(dir_ / "real");
     fs::create_directory_symlink(dir_ / "real", dir_ / "link");
     old_ = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
@@ -47,9 +47,8 @@ class TempDirTest : public ::testing::Test {
   }
   void TearDown() override {
     if (old_.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", old_.c_str(), 1);
-    fs::remove_all(dir_);
   }
-  fs::path dir_;
+  qm::testing::TempFolder dir_;
   std::string old_;
 };
 

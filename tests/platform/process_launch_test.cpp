@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <thread>
 
-#include "TempFolder.h"
 #include "platform/fakes/FakeProcessLauncher.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace qm::platform;
-using qm::platform::testing::TempFolder;
+using qm::testing::TempFolder;
 using std::chrono::milliseconds;
 
 namespace {
@@ -74,7 +74,7 @@ TEST(ProcessLaunchTest, ArgumentsArriveVerbatimAndNoShellReadsThem) {
   TempFolder folder;
   const std::vector<std::string> arguments = {
       "/VERYSILENT", "/DIR=" + folder.path().string() + "/Quill App/", "a \"quoted\" b",
-      "$(touch " + (folder / "injected") + ")", "; touch " + (folder / "injected2"), ""};
+      "$(touch " + (folder / "injected").string() + ")", "; touch " + (folder / "injected2").string(), ""};
   std::vector<std::string> printfArguments = {"[%s]\\n"};
   printfArguments.insert(printfArguments.end(), arguments.begin(), arguments.end());
   CommandResult result = runCommand({"printf", printfArguments, "", true}, milliseconds(5000));

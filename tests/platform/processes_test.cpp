@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <thread>
 
-#include "TempFolder.h"
 #include "platform/ProcessLaunch.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace qm::platform;
-using qm::platform::testing::TempFolder;
+using qm::testing::TempFolder;
 
 namespace {
 

@@ -9,13 +9,16 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
+
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace qm::platform;
 using ::testing::HasSubstr;
+using qm::testing::readFile;
+using qm::testing::writeFile;
 
 namespace {
 
@@ -24,26 +27,10 @@ const char* const kSessionManager = "SYSTEM\\CurrentControlSet\\Control\\Session
 
 class RegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("qm-registry-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   RegistryStore makeStore() {
     return RegistryStore((dir_ / "machine").string(), (dir_ / "user").string());
   }
-  std::string fileText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  fs::path dir_;
+  qm::testing::TempFolder dir_;
 };
 
 TEST_F(RegistryTest, NewStoreHoldsTheKeysEveryMachineHas) {
@@ -113,7 +100,7 @@ TEST_F(RegistryTest, KeysAndValueNamesIgnoreLetterCaseAndStraySeparators) {
                                "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quillmarsh Kestrelio",
                                "RequestTooMuchTimes", &out));
   EXPECT_EQ(out, "4");
-  EXPECT_EQ(fileText(store.hiveFile(Hive::LocalMachine)).find("RequestTooMuchTimes"),
+  EXPECT_EQ(readFile(store.hiveFile(Hive::LocalMachine)).find("RequestTooMuchTimes"),
             std::string::npos);
   // Hives are separate.
   EXPECT_FALSE(store.readString(Hive::CurrentUser,
@@ -172,7 +159,7 @@ TEST_F(RegistryTest, ADamagedFileIsReportedReadAsNewAndKeptAsideOnWrite) {
   RegistryStore store = makeStore();
   ASSERT_TRUE(store.writeString(Hive::LocalMachine, "SOFTWARE\\ZodoVozo13", "guid", "g1"));
   const std::string hive = store.hiveFile(Hive::LocalMachine);
-  const std::string good = fileText(hive);
+  const std::string good = readFile(hive);
   const std::string damagedTexts[] = {
       good.substr(0, good.size() / 2),          // cut short
       good.substr(0, good.rfind("end")),        // no end line
@@ -182,7 +169,7 @@ TEST_F(RegistryTest, ADamagedFileIsReportedReadAsNewAndKeptAsideOnWrite) {
   std::vector<std::string> keptAside;
   for (const std::string& damaged : damagedTexts) {
     SCOPED_TRACE(damaged);
-    std::ofstream(hive, std::ios::trunc) << damaged;
+    writeFile(hive, damaged);
     std::vector<std::string> reports;
     store.setDamageReporter([&](const std::string& line) { reports.push_back(line); });
     std::string out;
@@ -197,7 +184,7 @@ TEST_F(RegistryTest, ADamagedFileIsReportedReadAsNewAndKeptAsideOnWrite) {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(dir_ / "machine")) {
       if (entry.path().filename().string().rfind("hive.reg.damaged-", 0) == 0) {
-        found.push_back(fileText(entry.path()));
+        found.push_back(readFile(entry.path()));
       }
     }
     EXPECT_THAT(found, ::testing::UnorderedElementsAreArray(keptAside));

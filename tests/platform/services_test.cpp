@@ -4,10 +4,10 @@
 
 #include <chrono>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 using namespace qm::platform;
-using qm::platform::testing::TempFolder;
+using qm::testing::TempFolder;
 using std::chrono::milliseconds;
 
 namespace {
@@ -88,7 +88,7 @@ class SystemctlStub {
                             true);
   }
   const std::string& program() const { return program_; }
-  std::string calls() const { return TempFolder::read(folder_ / "calls"); }
+  std::string calls() const { return folder_.read("calls"); }
 
  private:
   const TempFolder& folder_;
@@ -100,7 +100,7 @@ TEST(SystemctlServiceManagerTest, StopsARunningUnitThroughAnArgumentVector) {
   SystemctlStub stub(folder, "loaded", "active");
   SystemctlServiceManager manager(stub.program(), std::chrono::seconds(5));
   EXPECT_EQ(stopService(manager, "QuillmarshWinAdService", kQuick), kServiceStopDone);
-  EXPECT_EQ(TempFolder::read(folder / "state"), "inactive\n");
+  EXPECT_EQ(folder.read("state"), "inactive\n");
   EXPECT_EQ(stub.calls(),
             "show|--property=Version|\n"
             "show|--property=LoadState|--|QuillmarshWinAdService.service|\n"

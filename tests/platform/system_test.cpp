@@ -7,16 +7,16 @@
 #include <filesystem>
 #include <thread>
 
-#include "TempFolder.h"
 #include "platform/DiskSpace.h"
 #include "platform/NetworkState.h"
 #include "platform/ProcessLaunch.h"
 #include "platform/Shell.h"
 #include "platform/SystemArch.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace qm::platform;
-using qm::platform::testing::TempFolder;
+using qm::testing::TempFolder;
 
 namespace {
 
@@ -113,7 +113,7 @@ TEST(ShellTest, TheOpenerGetsTheAddressAsItsOnlyArgument) {
   std::string seen;
   for (int i = 0; i < 300 && seen.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    seen = TempFolder::read(folder / "seen");
+    seen = folder.read("seen");
   }
   EXPECT_EQ(seen, url + "|");
 

@@ -8,9 +8,9 @@
 
 #include "FakeMachine.h"
 #include "FakeWebLog.h"
-#include "TempFolder.h"
 #include "TestServer.h"
 #include "reporting/WebLog.h"
+#include "support/TempFolder.h"
 
 namespace qm {
 namespace {
@@ -234,7 +234,7 @@ TEST(UserLogWithoutClient, QueuesAndDropsEventsWithoutFailing) {
 // The reporter over the real client and an analytics service on this machine.
 TEST(UserLogOverWebLog, TheFirstHitsArriveInOrderAsMeasurementProtocolBodies) {
   testing::TempFolder temp;
-  platform::RegistryStore registry(temp.file("machine"), temp.file("user"));
+  platform::RegistryStore registry(temp / "machine", temp / "user");
   testing::FakeMachine machine;
   testing::TestServer server;
   Gate listMayAnswer;
@@ -254,7 +254,7 @@ TEST(UserLogOverWebLog, TheFirstHitsArriveInOrderAsMeasurementProtocolBodies) {
   server.start();
 
   WebLogSettings webSettings = WebLogSettings::underBase(server.base());
-  webSettings.cookieFile = temp.file("cloud");
+  webSettings.cookieFile = temp / "cloud";
   auto webLog = std::make_unique<WebLog>(registry, webSettings, WebLogTimings{}, machine);
   {
     CUserLog reporter(std::move(webLog), testSettings(), fastTimings());

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "FakeMachine.h"
-#include "TempFolder.h"
 #include "TestServer.h"
 #include "platform/Paths.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 namespace qm {
 namespace {
@@ -18,6 +17,7 @@ namespace {
 using platform::Hive;
 using testing::FakeMachine;
 using testing::ManualTicks;
+using testing::readFile;
 using testing::TempFolder;
 using testing::TestServer;
 
@@ -54,7 +54,7 @@ class WebLogTest : public ::testing::Test {
 
   WebLogSettings settings() {
     WebLogSettings settings = WebLogSettings::underBase(server.base());
-    settings.cookieFile = temp.file("cloud");
+    settings.cookieFile = temp / "cloud";
     return settings;
   }
 
@@ -83,7 +83,7 @@ class WebLogTest : public ::testing::Test {
   }
 
   TempFolder temp;
-  platform::RegistryStore registry{temp.file("machine"), temp.file("user")};
+  platform::RegistryStore registry{temp / "machine", temp / "user"};
   TestServer server;
   FakeMachine machine;
   ManualTicks ticks;
@@ -168,8 +168,8 @@ TEST_F(WebLogTest, AnUnreachableUserServiceLeavesTheIdentityEmptyAndStoredValues
 
 TEST_F(WebLogTest, AnUnwritableRegistryKeepsTheIdentityInMemory) {
   // The machine hive's folder cannot be created below a plain file.
-  std::ofstream(temp.file("blocker")) << "x";
-  platform::RegistryStore blocked(temp.file("blocker") + "/machine", temp.file("user"));
+  temp.write("blocker", "x");
+  platform::RegistryStore blocked((temp / "blocker" / "machine").string(), temp / "user");
   answer(server.server(), kServerList, "");
   answer(server.server(), "/csv", kGeoAnswer);
   server.start();
@@ -467,8 +467,7 @@ TEST_F(WebLogTest, PageBodiesAreAppendedWholeAndOnlyForStatus200) {
 }
 
 TEST_F(WebLogTest, PageRequestsStayWithHttpAndHttps) {
-  std::string local = temp.file("secret.txt");
-  std::ofstream(local) << "secret";
+  std::string local = temp.write("secret.txt", "secret");
   server.server().Get("/to-file", [local](const httplib::Request&, httplib::Response& response) {
     response.set_redirect("file://" + local);
   });
@@ -587,12 +586,10 @@ TEST_F(SendEventTest, ATransferFailureIsWrittenToTheErrorLog) {
   WebLog client(registry, s, fastTimings(), machine, ticks);
   EXPECT_EQ(send(client), -1);
 
-  std::ifstream file(logs / ".log");
-  std::stringstream text;
-  text << file.rdbuf();
+  const std::string text = readFile(logs / ".log");
   std::filesystem::remove_all(logs);
-  EXPECT_TRUE(std::regex_search(text.str(), std::regex(R"(^\[\d+/\d+/\d+-\d+:\d+:\d+\] Failed to perform request \[7\]\n$)")))
-      << text.str();
+  EXPECT_TRUE(std::regex_search(text, std::regex(R"(^\[\d+/\d+/\d+-\d+:\d+:\d+\] Failed to perform request \[7\]\n$)")))
+      << text;
 }
 
 // --- helpers --------------------------------------------------------------------------
