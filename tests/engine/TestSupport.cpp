@@ -1,33 +1,8 @@
 #include "TestSupport.h"
 
-#include <atomic>
-#include <fstream>
-#include <sstream>
-
-#include <unistd.h>
-
 #include "app/DiagnosticLog.h"
 
 namespace qm::test {
-
-namespace {
-
-std::filesystem::path uniquePath(const std::string& stem) {
-  static std::atomic<int> counter{0};
-  auto name = stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  return std::filesystem::temp_directory_path() / name;
-}
-
-}  // namespace
-
-ScratchFolder::ScratchFolder() : root_(uniquePath("qm-engine-test")) {
-  std::filesystem::create_directories(root_);
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
-}
 
 std::string patternBytes(size_t size, uint32_t seed) {
   std::string bytes(size, '\0');
@@ -37,18 +12,6 @@ std::string patternBytes(size_t size, uint32_t seed) {
     bytes[i] = static_cast<char>((state >> 16) ^ (i >> 10));
   }
   return bytes;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& contents) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << contents;
 }
 
 DownloadTimings fastTimings() {
@@ -65,7 +28,7 @@ DownloadTimings fastTimings() {
   return timings;
 }
 
-LogCapture::LogCapture() : file_(uniquePath("qm-engine-log")) {
+LogCapture::LogCapture() : file_(folder_ / "diagnostic.log") {
   el::Configurations config;
   config.setToDefault();
   config.set(el::Level::Info, el::ConfigurationType::Format, "%msg");
@@ -83,13 +46,11 @@ LogCapture::~LogCapture() {
   quiet.set(el::Level::Global, el::ConfigurationType::ToStandardOutput, "false");
   quiet.set(el::Level::Global, el::ConfigurationType::ToFile, "false");
   el::Loggers::reconfigureLogger("default", quiet);
-  std::error_code ignored;
-  std::filesystem::remove(file_, ignored);
 }
 
 std::string LogCapture::text() const {
   el::Loggers::flushAll();
-  return readFile(file_.string());
+  return readFile(file_);
 }
 
 size_t LogCapture::count(const std::string& needle) const {

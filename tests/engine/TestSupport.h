@@ -1,5 +1,5 @@
-// Helpers shared by the engine tests: a scratch folder, file contents that show where
-// each byte came from, the diagnostic log captured to a file, and a recording event sink.
+// Helpers shared by the engine tests: file contents that show where each byte came from,
+// shrunk timings, the diagnostic log captured to a file, and a recording event sink.
 #pragma once
 
 #include <cstdint>
@@ -10,25 +10,18 @@
 
 #include "CDownloaderTimings.h"
 #include "reporting/EventSink.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 namespace qm::test {
 
-// A fresh folder under the temporary folder, removed with the object.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  std::string path(const std::string& name) const { return (root_ / name).string(); }
-
- private:
-  std::filesystem::path root_;
-};
+using qm::testing::readFile;
+using qm::testing::TempFolder;
+using qm::testing::writeFile;
 
 // Bytes whose value depends on their position and on seed, so a byte written at the
 // wrong offset or taken from another version of the file shows.
 std::string patternBytes(size_t size, uint32_t seed = 1);
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& contents);
 
 // Timings shrunk so that every limit is reached in well under a second.
 DownloadTimings fastTimings();
@@ -42,6 +35,7 @@ class LogCapture {
   size_t count(const std::string& needle) const;
 
  private:
+  TempFolder folder_;
   std::filesystem::path file_;
 };
 

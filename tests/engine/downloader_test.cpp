@@ -28,11 +28,11 @@ class DownloaderTest : public ::testing::Test {
   std::unique_ptr<CDownloader> downloader(const std::string& path, int workers = 10) {
     return std::make_unique<CDownloader>(server_.url(path), local(), info(), workers, fastTimings());
   }
-  std::string local() const { return scratch_.path("file.bin"); }
-  std::string info() const { return scratch_.path("file.bin.xml"); }
+  std::string local() const { return scratch_ / "file.bin"; }
+  std::string info() const { return scratch_ / "file.bin.xml"; }
 
   LogCapture log_;
-  ScratchFolder scratch_;
+  TempFolder scratch_;
   TestServer server_;
 };
 
@@ -160,8 +160,8 @@ TEST_F(DownloaderTest, ShrunkFileOnTheServerLeavesNoStaleTail) {
 
 TEST_F(DownloaderTest, UnopenableLocalFileFailsTheSetUp) {
   server_.setRoute("/f", serving(patternBytes(1000)));
-  CDownloader download(server_.url("/f"), scratch_.path("no/such/folder/file.bin"),
-                       scratch_.path("no/such/folder/file.bin.xml"), 10, fastTimings());
+  CDownloader download(server_.url("/f"), scratch_ / "no/such/folder/file.bin",
+                       scratch_ / "no/such/folder/file.bin.xml", 10, fastTimings());
   EXPECT_EQ(download.downloadInit(false), errorcode::OpenLocalFileFail);
   download.stop();
   download.waitForControlThread();

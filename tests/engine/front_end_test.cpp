@@ -35,10 +35,10 @@ class FrontEndTest : public ::testing::Test {
     CDownLoadImpl frontEnd(sink_, &progress_, timings, std::move(online));
     return frontEnd.SuperDownloadFile(server_.url(path), local(), "");
   }
-  std::string local() const { return scratch_.path("setup.exe"); }
+  std::string local() const { return scratch_ / "setup.exe"; }
 
   LogCapture log_;
-  ScratchFolder scratch_;
+  TempFolder scratch_;
   TestServer server_;
   RecordingSink sink_;
   RecordingProgress progress_;

@@ -18,7 +18,7 @@ constexpr int64_t kMiB = 1048576;
 class RangeTransferTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = scratch_.path("file.bin");
+    path_ = scratch_ / "file.bin";
     file_ = std::fopen(path_.c_str(), "wb+");
     std::setvbuf(file_, nullptr, _IONBF, 0);
   }
@@ -44,7 +44,7 @@ class RangeTransferTest : public ::testing::Test {
   std::string written() { return readFile(path_); }
 
   LogCapture log_;
-  ScratchFolder scratch_;
+  TempFolder scratch_;
   TestServer server_;
   std::string path_;
   std::FILE* file_ = nullptr;
@@ -228,12 +228,12 @@ TEST(LibcurlToolTest, BodyIsCutToTheCallersCapacity) {
 
 TEST(LibcurlToolTest, OnlyWebAddressesAreFetched) {
   LogCapture log;
-  ScratchFolder scratch;
-  writeFile(scratch.path("secret"), "local file");
+  TempFolder scratch;
+  writeFile(scratch / "secret", "local file");
   CLibcurlTool tool(fastTimings());
   std::string body;
 
-  EXPECT_EQ(tool.httpGetBody("file://" + scratch.path("secret"), body, 1000), 1);
+  EXPECT_EQ(tool.httpGetBody("file://" + (scratch / "secret").string(), body, 1000), 1);
   EXPECT_TRUE(body.empty());
 }
 

@@ -16,16 +16,16 @@ constexpr const char* kEmpty = "d41d8cd98f00b204e9800998ecf8427e";
 class DigestTest : public ::testing::Test {
  protected:
   std::string file(const std::string& contents) {
-    std::string path = scratch_.path("setup.exe");
+    std::string path = scratch_ / "setup.exe";
     writeFile(path, contents);
     return path;
   }
   LogCapture log_;
-  ScratchFolder scratch_;
+  TempFolder scratch_;
 };
 
 TEST_F(DigestTest, MissingFileAnswersTheSystemCode) {
-  std::string path = scratch_.path("absent.exe");
+  std::string path = scratch_ / "absent.exe";
   EXPECT_EQ(CDownLoadImpl::checkMD5(path, kAbc, "", "1.0"), 2);
   EXPECT_EQ(log_.count(" [Error] : Error opening file " + path + " ErrorCode 2"), 1u);
   EXPECT_FALSE(std::filesystem::exists(path + ".db"));

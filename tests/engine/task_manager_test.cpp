@@ -12,12 +12,12 @@ constexpr int64_t kMiB = 1048576;
 class TaskManagerTest : public ::testing::Test {
  protected:
   CDownloadTaskManager manager(const std::string& path) {
-    return CDownloadTaskManager(server_.url(path), scratch_.path("file.bin"), infoPath(), fastTimings());
+    return CDownloadTaskManager(server_.url(path), scratch_ / "file.bin", infoPath(), fastTimings());
   }
-  std::string infoPath() const { return scratch_.path("file.bin.xml"); }
+  std::string infoPath() const { return scratch_ / "file.bin.xml"; }
 
   LogCapture log_;
-  ScratchFolder scratch_;
+  TempFolder scratch_;
   TestServer server_;
 };
 
@@ -85,7 +85,7 @@ TEST_F(TaskManagerTest, MissingSizeFailsTheSetUp) {
   TestServer gone;
   std::string address = gone.url("/f");
   gone.stop();
-  CDownloadTaskManager unreachable(address, scratch_.path("x"), infoPath(), fastTimings());
+  CDownloadTaskManager unreachable(address, scratch_ / "x", infoPath(), fastTimings());
   EXPECT_EQ(unreachable.generateDownloadTask(), errorcode::GetContentLengthFail);
   EXPECT_EQ(log_.count(" [Error]: Get ContentLength Fail"), 2u);
   EXPECT_EQ(log_.count(" Get Contentlength = 0"), 2u);
@@ -133,7 +133,7 @@ TEST_F(TaskManagerTest, RedirectLoopGivesUp) {
   server_.setRoute("/loop", loop);
   DownloadTimings timings = fastTimings();
   timings.maxRedirects = 5;
-  CDownloadTaskManager tasks(server_.url("/loop"), scratch_.path("f"), infoPath(), timings);
+  CDownloadTaskManager tasks(server_.url("/loop"), scratch_ / "f", infoPath(), timings);
 
   EXPECT_EQ(tasks.generateDownloadTask(), errorcode::GetContentLengthFail);
   EXPECT_EQ(server_.requests().size(), 6u);
@@ -156,7 +156,7 @@ TEST_F(TaskManagerTest, TaskInfoFileHasTheKnownLayout) {
       "        <EndPos>1572864</EndPos>\n"
       "        <DownloadedPos>0</DownloadedPos>\n"
       "        <RemotePath>" + server_.url("/a&amp;b") + "</RemotePath>\n"
-      "        <LocalPath>" + scratch_.path("file.bin") + "</LocalPath>\n"
+      "        <LocalPath>" + (scratch_ / "file.bin").string() + "</LocalPath>\n"
       "        <TaskStatus>0</TaskStatus>\n"
       "        <TaskId>1</TaskId>\n"
       "        <RequestTimes>0</RequestTimes>\n"

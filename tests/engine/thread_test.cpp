@@ -33,13 +33,13 @@ std::unique_ptr<DownloadTask> rangeTask(const std::string& url, int64_t start, i
 class WorkerTest : public ::testing::Test {
  protected:
   LogCapture log_;
-  ScratchFolder scratch_;
+  TempFolder scratch_;
   TestServer server_;
 };
 
 TEST_F(WorkerTest, OneTaskKeepsOneWorkerBusyAndNineIdle) {
   server_.setRoute("/f", serving(patternBytes(1000)));
-  CDownloadThreadManager workers(scratch_.path("out.bin"), fastTimings());
+  CDownloadThreadManager workers(scratch_ / "out.bin", fastTimings());
   ASSERT_EQ(workers.createThreads(10), 10);
   EXPECT_EQ(workers.idleCount(), 10u);
   auto task = rangeTask(server_.url("/f"), 0, 1000, 0);
@@ -57,7 +57,7 @@ TEST_F(WorkerTest, OneTaskKeepsOneWorkerBusyAndNineIdle) {
 }
 
 TEST_F(WorkerTest, FinishedRangeIsCompletedWithoutARequest) {
-  CDownloadThreadManager workers(scratch_.path("out.bin"), fastTimings());
+  CDownloadThreadManager workers(scratch_ / "out.bin", fastTimings());
   ASSERT_EQ(workers.createThreads(2), 2);
   auto task = rangeTask(server_.url("/f"), 0, 1000, 1000);
 
@@ -70,18 +70,18 @@ TEST_F(WorkerTest, FinishedRangeIsCompletedWithoutARequest) {
 }
 
 TEST_F(WorkerTest, NoWorkerWithoutTheLocalFile) {
-  CDownloadThreadManager workers(scratch_.path("missing-folder/out.bin"), fastTimings());
+  CDownloadThreadManager workers(scratch_ / "missing-folder/out.bin", fastTimings());
   EXPECT_EQ(workers.createThreads(10), 0);
   EXPECT_FALSE(workers.hasIdleThreads());
 }
 
 TEST_F(WorkerTest, ExistingLocalFileKeepsItsBytes) {
-  writeFile(scratch_.path("out.bin"), "earlier bytes");
+  writeFile(scratch_ / "out.bin", "earlier bytes");
   {
-    CDownloadThreadManager workers(scratch_.path("out.bin"), fastTimings());
+    CDownloadThreadManager workers(scratch_ / "out.bin", fastTimings());
     ASSERT_EQ(workers.createThreads(1), 1);
   }
-  EXPECT_EQ(readFile(scratch_.path("out.bin")), "earlier bytes");
+  EXPECT_EQ(readFile(scratch_ / "out.bin"), "earlier bytes");
 }
 
 // A worker asked to end while its request runs ends after the request instead of going
@@ -94,7 +94,7 @@ TEST_F(WorkerTest, BusyWorkerEndsAfterItsRequestWhenTheManagerGoes) {
   auto task = rangeTask(server_.url("/f"), 0, 200000, 0);
   auto begin = std::chrono::steady_clock::now();
   {
-    CDownloadThreadManager workers(scratch_.path("out.bin"), fastTimings());
+    CDownloadThreadManager workers(scratch_ / "out.bin", fastTimings());
     ASSERT_EQ(workers.createThreads(3), 3);
     workers.dispatchTask(task.get());
     std::this_thread::sleep_for(std::chrono::milliseconds(30));

@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "SkinArchiveReader.h"
+#include "support/Files.h"
 
 using skintest::embeddedSkin;
 
@@ -112,8 +112,7 @@ void visitAttributes(const tinyxml2::XMLElement* e,
 }
 
 std::string fileMd5(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string data = qm::testing::readFile(path);
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr);
