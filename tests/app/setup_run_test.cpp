@@ -39,7 +39,10 @@ class SetupRunTest : public ::testing::Test {
     if (oldTmp_.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", oldTmp_.c_str(), 1);
   }
   qm::platform::CommandResult run(std::vector<std::string> arguments) {
-    return qm::platform::runCommand({QM_SETUP_EXE, std::move(arguments)}, 60s);
+    qm::platform::LaunchRequest request;
+    request.program = QM_SETUP_EXE;
+    request.arguments = std::move(arguments);
+    return qm::platform::runCommand(request, 60s);
   }
   fs::path logFile() const { return tmp_ / "kestrelio_setup" / "kestrelio_setup5.0.0.0.exe.log"; }
 
