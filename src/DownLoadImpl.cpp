@@ -6,6 +6,7 @@
 #include "CDownloader.h"
 #include "app/DiagnosticLog.h"
 #include "platform/NetworkState.h"
+#include "platform/Paths.h"
 #include "platform/Ticks.h"
 
 namespace qm {
@@ -79,7 +80,7 @@ int CDownLoadImpl::SuperDownloadFile(const std::string& url, const std::string& 
   bool deliveryHost = isDeliveryHost(url);
   // Every exit below leaves through the downloader's destructor, which stops it and
   // waits for its threads, so the task-info file is final for a later resume.
-  CDownloader downloader(url, localPath, localPath + ".xml", kWorkerCount, timings_);
+  CDownloader downloader(url, localPath, localPath + platform::kTaskInfoSuffix, kWorkerCount, timings_);
   if (downloader.downloadInit(deliveryHost) != errorcode::Success) {
     downloader.stop();
     downloader.waitForControlThread();

@@ -7,6 +7,7 @@
 
 #include "DownLoadImpl.h"
 #include "app/DiagnosticLog.h"
+#include "platform/Paths.h"
 
 namespace qm {
 
@@ -37,7 +38,7 @@ std::string hexDigest(const unsigned char* bytes, unsigned length) {
 }
 
 void writeMarker(const std::string& path, const std::string& version, const std::string& digest) {
-  std::unique_ptr<std::FILE, FileCloser> marker(std::fopen((path + ".db").c_str(), "wb"));
+  std::unique_ptr<std::FILE, FileCloser> marker(std::fopen((path + platform::kDigestMarkerSuffix).c_str(), "wb"));
   if (!marker) return;
   std::string text = version + "###" + digest;
   std::fwrite(text.data(), 1, text.size(), marker.get());
