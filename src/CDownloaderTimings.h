@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "qm/settings.h"
 
 namespace qm {
 
@@ -36,6 +39,12 @@ struct DownloadTimings {
   // progress reports to the window (changes in between are folded into the next one).
   int64_t watchPaceMs = 5;
   int64_t progressIntervalMs = 50;
+
+  // Not a duration, but it travels the same way from the owner to every request: the CA
+  // bundle that TLS verification trusts (empty: the system's store). Handed in rather than
+  // read from the setting at the request, so a local HTTPS server can be trusted without a
+  // rebuild. Verification itself is always on.
+  std::string caFile = settings::kCaFile;
 };
 
 }  // namespace qm

@@ -10,7 +10,6 @@
 #include "CDownloadTaskManager.h"
 #include "CDownloadThread.h"
 #include "app/DiagnosticLog.h"
-#include "qm/settings.h"
 
 static_assert(sizeof(long) >= 8, "file positions past 4 GiB need a 64-bit long for fseek");
 
@@ -92,8 +91,8 @@ int CLibcurlTool::applyCommonOptions() {
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (code == CURLE_OK && settings::kCaFile[0] != '\0') {
-    code = curl_easy_setopt(curl, CURLOPT_CAINFO, settings::kCaFile);
+  if (code == CURLE_OK && !timings_.caFile.empty()) {
+    code = curl_easy_setopt(curl, CURLOPT_CAINFO, timings_.caFile.c_str());
   }
   return code;
 }
