@@ -122,6 +122,21 @@ bool TestServer::pause(int milliseconds) {
   return !stopped_.wait_for(guard, std::chrono::milliseconds(milliseconds), [this] { return stopping_.load(); });
 }
 
+void TestServer::release(int64_t bodyBytes) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    released_ = bodyBytes;
+  }
+  stopped_.notify_all();
+}
+
+int64_t TestServer::awaitRelease() {
+  std::unique_lock<std::mutex> guard(lock_);
+  // Bounded waits: stop() raises its flag without the lock, so a wake-up can be missed.
+  while (!stopping_ && released_ <= gatedSent_) stopped_.wait_for(guard, std::chrono::milliseconds(20));
+  return stopping_ ? 0 : released_ - gatedSent_;
+}
+
 bool TestServer::sendAll(int connection, const char* data, size_t length) {
   while (length > 0) {
     ssize_t sent = ::send(connection, data, length, MSG_NOSIGNAL);
@@ -216,8 +231,16 @@ void TestServer::serve(int connection) {
   size_t chunk = route.trickleChunk > 0 ? route.trickleChunk : limit;
   for (size_t sent = 0; sent < limit && !stopping_;) {
     size_t piece = std::min(chunk, limit - sent);
+    if (route.gated) {
+      piece = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(piece), awaitRelease()));
+      if (piece == 0) break;
+    }
     if (!sendAll(connection, body.data() + sent, piece)) break;
     bodyBytesSent_ += static_cast<int64_t>(piece);
+    if (route.gated) {
+      std::lock_guard<std::mutex> guard(lock_);
+      gatedSent_ += static_cast<int64_t>(piece);
+    }
     sent += piece;
     if (route.trickleDelayMs > 0 && sent < limit && !pause(route.trickleDelayMs)) break;
   }

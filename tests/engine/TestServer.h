@@ -26,6 +26,7 @@ struct Route {
   size_t trickleChunk = 0;          // > 0: send the body in pieces this large...
   int trickleDelayMs = 0;           // ...with this pause after each
   int64_t dropAfterBytes = -1;      // >= 0: close after this many body bytes
+  bool gated = false;               // the body goes out only as far as release() allows
 };
 
 // A route that serves body as a file.
@@ -57,6 +58,9 @@ class TestServer {
   std::vector<RequestRecord> gets(const std::string& path) const;
   void clearRequests();
   int64_t bodyBytesSent() const { return bodyBytesSent_.load(); }
+  // Lets gated answers have sent this many body bytes in all (a total, not an increment),
+  // so a test decides exactly how far a download has come when it looks.
+  void release(int64_t bodyBytes);
   void stop();
 
  private:
@@ -65,6 +69,8 @@ class TestServer {
   bool sendAll(int connection, const char* data, size_t length);
   // Sleeps unless the server stops first; false when it stopped.
   bool pause(int milliseconds);
+  // Waits until gated answers may send more; how many bytes more, 0 when the server stops.
+  int64_t awaitRelease();
 
   int listener_ = -1;
   int port_ = 0;
@@ -74,6 +80,8 @@ class TestServer {
   std::condition_variable stopped_;
   std::map<std::string, Route> routes_;
   std::vector<RequestRecord> requests_;
+  int64_t released_ = 0;   // body bytes gated answers may have sent
+  int64_t gatedSent_ = 0;  // body bytes they have sent
   std::vector<int> connections_;
   std::vector<std::thread> handlers_;
   std::thread acceptor_;

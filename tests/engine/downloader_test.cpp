@@ -23,6 +23,34 @@ bool finishes(CDownloader& downloader, std::chrono::milliseconds limit = std::ch
   return true;
 }
 
+// Waits (bounded) until the downloader has published `downloaded` bytes and then run
+// `cycles` more control cycles, each of which checks whether to save the task-info file.
+bool settles(CDownloader& downloader, int64_t downloaded, int cycles = 2) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto late = [&] { return std::chrono::steady_clock::now() > deadline; };
+  while (downloader.info().downloaded != downloaded) {
+    if (late()) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  // The tick of the record moves once per cycle that updates it, and the save check of a
+  // cycle comes before its update.
+  for (int i = 0; i < cycles; ++i) {
+    uint32_t tick = downloader.info().tick;
+    while (downloader.info().tick == tick) {
+      if (late()) return false;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+  return true;
+}
+
+// The first DownloadedPos in a task-info text, -1 when there is none (no file yet).
+int64_t savedPosition(const std::string& saved) {
+  const std::string tag = "<DownloadedPos>";
+  size_t at = saved.find(tag);
+  return at == std::string::npos ? -1 : std::stoll(saved.substr(at + tag.size()));
+}
+
 class DownloaderTest : public ::testing::Test {
  protected:
   std::unique_ptr<CDownloader> downloader(const std::string& path, int workers = 10) {
@@ -156,6 +184,67 @@ TEST_F(DownloaderTest, ShrunkFileOnTheServerLeavesNoStaleTail) {
 
   EXPECT_EQ(log_.count(" taskinfo file error"), 1u);
   EXPECT_EQ(readFile(local()), smaller);
+}
+
+// A gated server holds the one request open while the test moves the progress step by
+// step; after each step the file on disk shows whether the downloader saved it. Only a
+// step past another tenth may rewrite it; every other cycle leaves it byte for byte.
+TEST_F(DownloaderTest, TaskInfoIsSavedOncePerFurtherTenthOfProgress) {
+  constexpr int64_t kSize = 2000000;  // one range; the counted progress is the bytes plus one
+  std::string content = patternBytes(kSize);
+  Route paced = serving(content);
+  paced.gated = true;
+  server_.setRoute("/f", paced);
+  DownloadTimings timings = fastTimings();
+  timings.transferTimeoutMs = 30000;  // the request stays open across all the steps
+  CDownloader download(server_.url("/f"), local(), info(), 1, timings);
+  ASSERT_EQ(download.downloadInit(false), errorcode::Success);
+  ASSERT_EQ(download.taskCount(), 1u);
+  download.start();
+
+  struct Step {
+    int64_t released;  // body bytes the server has sent
+    double percent;
+    bool saved;
+  };
+  const Step steps[] = {
+      {0, 0.00, false},       // nothing yet: 0 % is not past anything
+      {19999, 1.00, true},    // first progress above 0 %
+      {199999, 10.00, false}, // reaching a tenth is not passing it
+      {200199, 10.01, true},
+      {389999, 19.50, false},
+      {699999, 35.00, true},  // two tenths at once: one save per cycle, two cycles
+      {797999, 39.90, false}, // both were counted, so nothing is owed within this tenth
+      {799999, 40.00, false},
+      {809999, 40.50, true},
+  };
+  std::string before = readFile(info());
+  for (const Step& step : steps) {
+    server_.release(step.released);
+    int64_t timeBefore = download.info().downloadTime;
+    ASSERT_TRUE(settles(download, step.released + 1)) << step.released;
+    EXPECT_DOUBLE_EQ(download.info().percent, step.percent) << step.released;
+    // The cycles ran and counted time, which every save writes into the file.
+    EXPECT_GT(download.info().downloadTime, timeBefore) << step.released;
+    std::string now = readFile(info());
+    if (step.saved) {
+      EXPECT_EQ(savedPosition(now), step.released);
+    } else {
+      EXPECT_EQ(now, before) << step.released;
+    }
+    before = now;
+  }
+  EXPECT_EQ(download.state(), CDownloader::DownloadRun);
+
+  server_.release(kSize);
+  ASSERT_TRUE(finishes(download));
+
+  EXPECT_EQ(readFile(local()), content);
+  EXPECT_EQ(server_.gets("/f").size(), 1u);
+  std::string saved = readFile(info());
+  EXPECT_EQ(savedPosition(saved), kSize);
+  EXPECT_EQ(saved.find("<TaskStatus>0"), std::string::npos);
+  EXPECT_EQ(log_.count("Mission Failed"), 0u);
 }
 
 TEST_F(DownloaderTest, UnopenableLocalFileFailsTheSetUp) {

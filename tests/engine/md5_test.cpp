@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "DownLoadImpl.h"
 #include "TestSupport.h"
@@ -76,6 +77,32 @@ TEST_F(DigestTest, LargeFilesHashLikeOnePiece) {
     for (unsigned i = 0; i < length; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
     EXPECT_EQ(CDownLoadImpl::checkMD5(file(contents), hex, "", "1"), 1) << size;
   }
+}
+
+// A file past 4 GiB, sparse so it costs no disk: a size or a position kept in 32 bits
+// would hash only its first megabyte or so. The digest was computed for this exact layout
+// by two other tools (md5sum and openssl md5) when the test was written.
+// Disabled because it is slow: hashing 4 GiB takes about 14 s here (MD5 alone is 6 to 7 s
+// of one core; reading the holes adds as much again), too long for every run. Run it by
+// hand after touching the digest code:
+//   engine_tests --gtest_also_run_disabled_tests --gtest_filter='DigestTest.*FourGibibytes*'
+TEST_F(DigestTest, DISABLED_FilePastFourGibibytesHashesWhole) {
+  constexpr int64_t k4GiB = int64_t{1} << 32;
+  std::string path = scratch_ / "large.exe";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << "first bytes";
+    file.seekp(k4GiB - 5);
+    file << "across 4 GiB";
+    file.seekp(k4GiB + 1048576 + 3);
+    file << "last bytes";
+    ASSERT_TRUE(file.good());
+  }
+  ASSERT_EQ(std::filesystem::file_size(path), static_cast<uintmax_t>(k4GiB + 1048576 + 13));
+  const char* expected = "bca58ec368bc2c116a49a831d3eafc07";
+
+  EXPECT_EQ(CDownLoadImpl::checkMD5(path, expected, "", "7.0"), 1);
+  EXPECT_EQ(readFile(path + ".db"), std::string("7.0###") + expected);
 }
 
 }  // namespace
