@@ -162,7 +162,7 @@ void CConfigure::fillDownloadUrls() {
 }
 
 int CConfigure::loadFromXml() {
-  if (!hasDownloaderInfo || downloaderInfo.empty()) {
+  if (downloaderInfo.empty()) {
     loadState = NotLoaded;
     return 0;
   }
@@ -236,14 +236,14 @@ std::string CConfigure::installerFileName() const {
 }
 
 int CConfigure::GetDownloaderInfo() {
+  // The answer stays empty when the query failed; the trace records the result.
   std::string answer;
-  int result = logging::traceDownloaderInfoQuery(environment_.traceFolder, [&] {
+  logging::traceDownloaderInfoQuery(environment_.traceFolder, [&] {
     // The service is asked with the id this machine uses (the 64-bit one where it applies).
     downloaderId = adjustDownloaderId(downloaderId);
     return queryDownloaderService(&answer);
   });
-  hasDownloaderInfo = result == 0;
-  downloaderInfo = hasDownloaderInfo ? answer : std::string();
+  downloaderInfo = answer;
   return 1;
 }
 

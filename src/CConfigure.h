@@ -90,10 +90,10 @@ class CConfigure {
   std::string md5Extra;
   std::string cnetDownloadUrl;
 
-  // The downloader-information query: the record's own web-log object and its last answer.
+  // The downloader-information query: the record's own web-log object and its last answer
+  // (empty when the query failed).
   std::unique_ptr<IWebLog> webLog;
   std::string downloaderInfo;
-  bool hasDownloaderInfo = false;
 
  private:
   void fillDownloadUrls();
