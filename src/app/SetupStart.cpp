@@ -6,6 +6,7 @@
 #include "app/DiagnosticLog.h"
 #include "app/DiagnosticLogSetup.h"
 #include "app/LayoutLabels.h"
+#include "platform/Console.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/EmbeddedSkin.h"
 #include "toolkit/SkinPackage.h"
@@ -15,11 +16,6 @@ namespace qm {
 namespace {
 
 constexpr const char* kMainWindowLayout = "InstallMainWnd.xml";
-
-// Without the console, everything written to standard output is dropped.
-void applyConsoleDecision(bool console) {
-  if (!console) std::freopen("/dev/null", "w", stdout);
-}
 
 }  // namespace
 
@@ -35,7 +31,7 @@ std::string wholeCommandLine(int argc, char** argv) {
 bool wantsConsole(const std::string& commandLine) { return commandLine == "debug"; }
 
 int runSetup(int argc, char** argv) {
-  applyConsoleDecision(wantsConsole(wholeCommandLine(argc, argv)));
+  if (!wantsConsole(wholeCommandLine(argc, argv))) platform::discardStandardOutput();
   std::fputs("test", stdout);
   std::fflush(stdout);
 
