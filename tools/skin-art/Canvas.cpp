@@ -105,24 +105,27 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
   cairo_close_path(cr);
 }
 
-void fillVertical(cairo_t* cr, double y0, double y1, Rgba top, Rgba bottom) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-  cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
-  cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+namespace {
+
+// Fills the current path with a linear gradient between two points, then clears the path.
+void fillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, Rgba from, Rgba to) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+  cairo_pattern_add_color_stop_rgba(p, 0, from.r, from.g, from.b, from.a);
+  cairo_pattern_add_color_stop_rgba(p, 1, to.r, to.g, to.b, to.a);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
   cairo_new_path(cr);
 }
 
+}  // namespace
+
+void fillVertical(cairo_t* cr, double y0, double y1, Rgba top, Rgba bottom) {
+  fillLinear(cr, 0, y0, 0, y1, top, bottom);
+}
+
 void fillHorizontal(cairo_t* cr, double x0, double x1, Rgba left, Rgba right) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
-  cairo_pattern_add_color_stop_rgba(p, 0, left.r, left.g, left.b, left.a);
-  cairo_pattern_add_color_stop_rgba(p, 1, right.r, right.g, right.b, right.a);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  cairo_new_path(cr);
+  fillLinear(cr, x0, 0, x1, 0, left, right);
 }
 
 void softCircle(cairo_t* cr, double cx, double cy, double radius, Rgba centre) {
