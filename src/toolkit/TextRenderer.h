@@ -1,0 +1,50 @@
+// Draws and measures the texts of controls with Pango: fonts at pixel sizes, alignment,
+// wrapping, end ellipsis and the inline markup ({f n}, {c #rrggbb}, {a}, {u}, {b}, {i},
+// {n}, {p}), reporting where links landed and whether the text fitted its box.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <cairo.h>
+
+#include "toolkit/UITypes.h"
+#include "toolkit/WindowDocument.h"
+
+namespace qm::ui {
+
+struct TextFormat {
+  HorizontalAlign align = HorizontalAlign::Left;
+  VerticalAlign valign = VerticalAlign::VCenter;
+  bool singleLine = true;   // no wrapping; explicit {n} breaks still break
+  bool wordBreak = false;   // wrap at the box width (implied when not single-line)
+  bool endEllipsis = false; // shorten with "..." what does not fit
+};
+
+struct TextStyle {
+  FontInfo font;                                  // the control's font, resolved
+  const std::vector<FontInfo>* fonts = nullptr;   // the window's list, for {f n}
+  UIColor color = 0xFF000000, linkColor = 0xFF0000FF, linkHoverColor = 0xFFD3215F;
+  bool markup = false;
+  int hoverLink = -1;  // index of the link under the pointer, drawn in linkHoverColor
+  TextFormat format;
+};
+
+struct TextLink {
+  UIRect area;         // bounding box of the link's text, in the coordinates of the drawing
+  std::string target;  // what {a target} named; empty for a plain {a}
+};
+
+struct TextResult {
+  UISize extent;                 // size of the laid-out text in pixels
+  bool fits = true;              // false when the text is clipped, overflows or was shortened
+  std::vector<TextLink> links;   // one per {a} area, in text order
+};
+
+// Draws text inside `box` (clipped to it); returns where links landed and whether it fit.
+TextResult drawText(cairo_t* cr, const UIRect& box, std::string_view text, const TextStyle& style);
+// Measures without drawing (maxWidth 0 = unbounded). Links are placed relative to (0,0).
+TextResult measureText(std::string_view text, const TextStyle& style, int maxWidth);
+
+}  // namespace qm::ui
