@@ -57,6 +57,18 @@ void CControlUI::SendNotify(const std::string& type, long wParam, long lParam) {
   if (manager_) manager_->SendNotify(this, type, wParam, lParam);
 }
 
+void CControlUI::DoPaint(cairo_t*, const UIRect&) {}
+
+void CControlUI::DoEvent(TEventUI& event) {
+  if (parent_) parent_->DoEvent(event);
+}
+
+CControlUI* CControlUI::FindControlAt(int x, int y) {
+  if (!visible_ || !mouse_) return nullptr;
+  const UIRect& rc = pos_rect_;
+  return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom ? this : nullptr;
+}
+
 void CControlUI::SetAttribute(std::string_view name, std::string_view value) {
   if (name == "name") {
     name_ = std::string(value);

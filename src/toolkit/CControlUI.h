@@ -6,9 +6,12 @@
 // them.
 #pragma once
 
+#include <cairo.h>
+
 #include <string>
 #include <string_view>
 
+#include "toolkit/UIEvent.h"
 #include "toolkit/UITypes.h"
 
 namespace qm::ui {
@@ -88,6 +91,17 @@ class CControlUI {
   UIColor GetFocusBorderColor() const { return focusBorderColor_; }
   const UISize& GetBorderRound() const { return borderRound_; }
 
+  // --- Geometry, painting and events: the three entry points the runtime calls. ---
+  // The rectangle the layout gave this control, window coordinates.
+  const UIRect& GetPos() const { return pos_rect_; }
+  virtual void SetPos(const UIRect& rc) { pos_rect_ = rc; }
+  // Paints the part of the control inside `paint` (window coordinates).
+  virtual void DoPaint(cairo_t* cr, const UIRect& paint);
+  // Handles an event; what a control leaves alone goes to its parent.
+  virtual void DoEvent(TEventUI& event);
+  // The topmost visible control of this subtree at (x, y) that takes the mouse, or null.
+  virtual CControlUI* FindControlAt(int x, int y);
+
   bool IsColorHSL() const { return colorHsl_; }
   const std::string& GetShortcut() const { return shortcut_; }
   const std::string& GetVirtualWnd() const { return virtualWnd_; }
@@ -105,6 +119,7 @@ class CControlUI {
   bool visible_ = true, enabled_ = true, mouse_ = true, keyboard_ = true, menu_ = false;
   int width_ = 0, height_ = 0, minWidth_ = 0, minHeight_ = 0, maxWidth_ = 9999, maxHeight_ = 9999;
   UIRect padding_, pos_, relativePos_;
+  UIRect pos_rect_;
   bool float_ = false;
   UIColor bkColor_ = 0, bkColor2_ = 0, bkColor3_ = 0;
   ImageDescriptor bkImage_;

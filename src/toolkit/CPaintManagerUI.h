@@ -3,6 +3,9 @@
 // window's listeners.
 #pragma once
 
+#include <cairo.h>
+
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +14,7 @@
 #include "toolkit/CControlUI.h"
 #include "toolkit/DialogBuilder.h"
 #include "toolkit/LayoutSource.h"
+#include "toolkit/WindowHost.h"
 #include "toolkit/WindowDocument.h"
 
 namespace qm::ui {
@@ -48,9 +52,75 @@ class CPaintManagerUI {
   // Delivers a notification to every listener, in the order they were added.
   void SendNotify(CControlUI* sender, const std::string& type, long wParam = 0, long lParam = 0);
 
+  // --- The window's runtime: size, layout, painting, input. ---
+  // The host is not owned; null (the default) means nothing shows the window.
+  void SetHost(IWindowHost* host);
+  IWindowHost* GetHost() const { return host_; }
+  // The window's client size; changing it lays the controls out again.
+  void SetClientSize(UISize size);
+  UISize GetClientSize() const { return clientSize_; }
+  // Asks for a layout pass; the next Paint lays out first.
+  void NeedUpdate();
+  bool IsUpdateNeeded() const { return updateNeeded_; }
+  // Asks the host to repaint an area (window coordinates).
+  void Invalidate(const UIRect& area);
+  // Lays out when a layout is pending, then paints the controls that meet `area`.
+  void Paint(cairo_t* cr, const UIRect& area);
+
+  // Input, in window coordinates.
+  void OnMouseMove(int x, int y);
+  void OnMouseLeave();
+  void OnButtonDown(int x, int y, int button);
+  void OnButtonUp(int x, int y, int button);
+  void OnDoubleClick(int x, int y);
+  // delta > 0 scrolls up.
+  void OnMouseWheel(int x, int y, int delta);
+  void OnKeyDown(UIKey key, unsigned modifiers);
+  void OnFocusChanged(bool windowHasFocus);
+  void OnTimer(CControlUI* control, unsigned id);
+  // Whether a press at (x, y) drags the window: inside the caption area and not over a
+  // control that takes the mouse.
+  bool IsCaptionAt(int x, int y) const;
+  // The topmost visible, mouse-enabled control at (x, y), or null.
+  CControlUI* FindControlAt(int x, int y) const;
+
+  // Hover, press and focus as the runtime tracks them (null when none).
+  CControlUI* GetHot() const { return hot_; }
+  CControlUI* GetPushed() const { return pushed_; }
+  CControlUI* GetFocus() const { return focus_; }
+  // Moves the keyboard focus (null clears it), telling both controls.
+  void SetFocus(CControlUI* control);
+  // Timers for controls, through the host; false without a host.
+  bool SetTimer(CControlUI* control, unsigned id, unsigned elapseMs);
+  void KillTimer(CControlUI* control, unsigned id);
+  // A control leaving the tree: the runtime forgets it and its timers stop.
+  void ReapControl(CControlUI* control);
+
+  // Images registered at run time from pixels (an ARGB32 premultiplied cairo image
+  // surface, referenced, not copied). They take precedence over skin entries of the
+  // same name.
+  void AddImage(const std::string& name, cairo_surface_t* surface);
+  void RemoveImage(const std::string& name);
+  // A run-time image by name, or null.
+  cairo_surface_t* GetRegisteredImage(std::string_view name) const;
+
  private:
   WindowDocument document_;
   std::vector<INotifyUI*> notifiers_;
+  IWindowHost* host_ = nullptr;
+  UISize clientSize_;
+  bool updateNeeded_ = true;
+  CControlUI* hot_ = nullptr;
+  CControlUI* pushed_ = nullptr;
+  CControlUI* focus_ = nullptr;
+  struct SurfaceRef {
+    cairo_surface_t* surface = nullptr;
+    explicit SurfaceRef(cairo_surface_t* s) : surface(cairo_surface_reference(s)) {}
+    SurfaceRef(const SurfaceRef&) = delete;
+    SurfaceRef& operator=(const SurfaceRef&) = delete;
+    ~SurfaceRef() { cairo_surface_destroy(surface); }
+  };
+  std::map<std::string, std::unique_ptr<SurfaceRef>, std::less<>> runtimeImages_;
 };
 
 }  // namespace qm::ui

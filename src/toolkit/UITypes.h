@@ -29,6 +29,11 @@ struct UIRect {
 // AARRGGBB. Zero means "no colour set"; a colour written with six digits keeps alpha 0.
 using UIColor = std::uint32_t;
 
+// Keys the window kit acts on, independent of the native toolkit's key codes.
+enum class UIKey { Other, Tab, Return, Escape, Space, Left, Right, Up, Down, Home, End, PageUp, PageDown };
+// Modifier bits that come with a key.
+enum UIModifier : unsigned { kModShift = 1u, kModControl = 2u, kModAlt = 4u };
+
 enum class HorizontalAlign { Left, Center, Right };
 enum class VerticalAlign { Top, VCenter, Bottom };
 
