@@ -1,7 +1,6 @@
 #include "Common/InstallWorker.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "Common/InstallWindow.h"
 #include "Common/InstallerFiles.h"
 #include "Common/InstallerLaunch.h"
+#include "Common/Languages.h"
 #include "DownLoadImpl.h"
 #include "app/DiagnosticLog.h"
 #include "platform/AsciiCase.h"
@@ -53,16 +53,6 @@ MessageBoxKind boxForDownloadResult(int result) {
 }
 
 }  // namespace
-
-std::string productUrlControl(int32_t languageIndex) {
-  static constexpr std::array<const char*, 11> kControls{
-      "product_url_english", "product_url_japanese", "product_url_chinesesimp",
-      "product_url_spanish", "product_url_german",   "product_url_french",
-      "product_url_russian", "product_url_portuguese", "product_url_arabic",
-      "product_url_italiano", "product_url_chinesetrad"};
-  if (languageIndex < 0 || languageIndex >= static_cast<int32_t>(kControls.size())) return {};
-  return kControls[languageIndex];
-}
 
 std::string millisecondsText(uint32_t elapsed) {
   char text[32];
@@ -203,8 +193,9 @@ int InstallWorker::downloadInstaller(const std::string& chosen, const InstallerF
 }
 
 void InstallWorker::openProductPage() {
+  const Language* language = findLanguage(window_.languageIndex());
   std::string address;
-  if (!window_.findControlText(productUrlControl(window_.languageIndex()), &address) ||
+  if (!language || !window_.findControlText(language->productPageControl, &address) ||
       address.empty()) {
     return;
   }

@@ -32,10 +32,6 @@ class IInstallerDownload {
                        const std::string& version) = 0;
 };
 
-// The control that holds the product's web address for a UI language index; empty
-// outside 0..10.
-std::string productUrlControl(int32_t languageIndex);
-
 // Milliseconds cut (not rounded) to two decimals, as the source selection is logged.
 std::string millisecondsText(uint32_t elapsed);
 

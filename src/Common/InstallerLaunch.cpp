@@ -1,6 +1,5 @@
 #include "Common/InstallerLaunch.h"
 
-#include <array>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "CConfigure.h"
 #include "Common/InstallChecks.h"
 #include "Common/InstallWindow.h"
+#include "Common/Languages.h"
 #include "app/DiagnosticLog.h"
 #include "platform/Paths.h"
 #include "platform/ProcessLaunch.h"
@@ -18,32 +18,6 @@
 namespace qm {
 
 namespace {
-
-struct LanguageCodes {
-  const char* installer;
-  const char* nsis;
-  const char* pivvora;
-};
-
-// By UI language index.
-constexpr std::array<LanguageCodes, 11> kLanguageCodes{{
-    {"en", "1033", "en_US"},
-    {"ja", "1041", "ja_JP"},
-    {"zhcn", "1028", "zh_CN"},
-    {"es", "1034", "es_ES"},
-    {"de", "1031", "de_DE"},
-    {"fr", "1036", "fr_FR"},
-    {"ru", "1049", "ru_RU"},
-    {"pt", "1046", "pt_BR"},
-    {"ar", "1025", "en_US"},
-    {"it", "1040", "en_US"},
-    {"zhtw", "32772", "zh_TW"},
-}};
-
-const LanguageCodes& languageCodes(int32_t languageIndex) {
-  bool known = languageIndex >= 0 && languageIndex < static_cast<int32_t>(kLanguageCodes.size());
-  return kLanguageCodes[known ? languageIndex : 0];
-}
 
 constexpr const char* kWow64UninstallParent =
     "SoftWare\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
@@ -64,12 +38,6 @@ bool makeExecutable(const std::string& path) {
 }
 
 }  // namespace
-
-std::string installerLanguageCode(int32_t languageIndex) {
-  return languageCodes(languageIndex).installer;
-}
-
-std::string nsisLanguageId(int32_t languageIndex) { return languageCodes(languageIndex).nsis; }
 
 LocalTime LocalTime::now() {
   std::time_t seconds = std::time(nullptr);
@@ -116,7 +84,7 @@ bool installerLanguageRecord(const platform::RegistryStore& registry, int32_t do
   }
   if (downloaderId == 113 || downloaderId == 114 || downloaderId == 115) {
     *record = {platform::Hive::CurrentUser, "Software\\Quillmarsh\\Pivvora", "Lang",
-               languageCodes(languageIndex).pivvora};
+               languageOrEnglish(languageIndex).localeCode};
     return true;
   }
   std::string parent;
@@ -129,10 +97,10 @@ bool installerLanguageRecord(const platform::RegistryStore& registry, int32_t do
   }
   if (isInnoSetup) {
     *record = {platform::Hive::LocalMachine, parent + "{" + softwareName + "}_is1",
-               "Inno Setup: Language", installerLanguageCode(languageIndex)};
+               "Inno Setup: Language", languageOrEnglish(languageIndex).installerCode};
   } else {
     *record = {platform::Hive::LocalMachine, parent + softwareName, "NSIS:Language",
-               nsisLanguageId(languageIndex)};
+               languageOrEnglish(languageIndex).nsisLanguageId};
   }
   return true;
 }
@@ -146,7 +114,7 @@ InstallerRunResult InstallerLaunch::launchInstaller(const std::string& installer
       platform::tempFolder() + installerLogFileName(record_.softwareName, LocalTime::now());
   const InstallerCommand command =
       installerCommand(environment_.isInnoSetup, resolveInstallFolder(window_),
-                       installerLanguageCode(window_.languageIndex()), logPath);
+                       languageOrEnglish(window_.languageIndex()).installerCode, logPath);
   QLOG << " [Download File Path]: " << installerPath;
   QLOG << " [Start Install CmdLine]: " << command.displayLine;
 

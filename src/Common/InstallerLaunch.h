@@ -21,11 +21,6 @@ enum class InstallerRunResult {
   Failed,    // could not be started, or ended with a failure code
 };
 
-// The installer's language code for a UI language index ("en" outside 0..10).
-std::string installerLanguageCode(int32_t languageIndex);
-// The NSIS language identifier for a UI language index ("1033" outside 0..10).
-std::string nsisLanguageId(int32_t languageIndex);
-
 struct LocalTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   static LocalTime now();

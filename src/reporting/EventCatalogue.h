@@ -46,13 +46,6 @@ inline constexpr EventKind kClickHide{11520, "ClickHide", kCategory};
 inline constexpr EventKind kCloseInstallCompleteWindow{11522, "CloseInstallCompleteWindow", kCategory};
 inline constexpr EventKind kCloseDownloadWindow{11508, "CloseDownloadWindow", kCategory};
 
-// "Country" label for a Windows language identifier ("Unknown--<id>" when not listed).
-std::string countryLabel(int languageId);
-
-// "LanguageSetting" label for a UI language index 0..10; empty outside that range
-// (the caller then posts nothing).
-std::string languageSettingLabel(int languageIndex);
-
 // Minutes between two tick marks: cut to two decimals, then printed with one.
 std::string durationLabel(uint32_t elapsedMilliseconds);
 

@@ -31,20 +31,6 @@ TEST(InstallerCommandTest, LogFileNameCarriesProductAndLocalTime) {
             "Quillmarsh Kestrelio_Setup_20210203140509.log");
 }
 
-TEST(InstallerCommandTest, LanguageCodesByIndex) {
-  const std::vector<std::string> codes{"en", "ja", "zhcn", "es", "de", "fr",
-                                       "ru", "pt", "ar", "it", "zhtw"};
-  const std::vector<std::string> nsis{"1033", "1041", "1028", "1034", "1031", "1036",
-                                      "1049", "1046", "1025", "1040", "32772"};
-  for (int i = 0; i < 11; ++i) {
-    EXPECT_EQ(installerLanguageCode(i), codes[i]);
-    EXPECT_EQ(nsisLanguageId(i), nsis[i]);
-  }
-  EXPECT_EQ(installerLanguageCode(11), "en");
-  EXPECT_EQ(installerLanguageCode(-1), "en");
-  EXPECT_EQ(nsisLanguageId(11), "1033");
-}
-
 class InstallerLaunchTest : public ::testing::Test, public FlowFixture {
  protected:
   void SetUp() override {

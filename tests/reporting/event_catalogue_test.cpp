@@ -7,34 +7,6 @@
 namespace qm::events {
 namespace {
 
-TEST(CountryLabel, NamesTheListedIdentifiers) {
-  const std::pair<int, const char*> cases[] = {
-      {1025, "Arab"},          {1033, "America"},       {2052, "China"},
-      {2055, "Switzerland"},   {2064, "Swiss"},         {4108, "Switzerland"},
-      {3082, "Spain"},         {1034, "Spain"},         {5129, "New Zealand"},
-      {7177, "S. Africa"},     {16394, "bolivia"},      {17418, "Salvatore"},
-      {20490, "Puerto Rico"},  {1028, "Taiwan"},        {3076, "HongKong"}};
-  for (const auto& [id, label] : cases) EXPECT_EQ(countryLabel(id), label) << id;
-}
-
-TEST(CountryLabel, UnknownIdentifiersCarryTheirNumber) {
-  EXPECT_EQ(countryLabel(1042), "Unknown--1042");
-  EXPECT_EQ(countryLabel(0), "Unknown--0");
-  EXPECT_EQ(countryLabel(-5), "Unknown---5");
-}
-
-TEST(LanguageSettingLabel, CoversTheElevenIndexesAndNothingElse) {
-  const char* expected[] = {"ChangeLanguageToEnglish",    "ChangeLanguageToJapanese",
-                            "ChangeLanguageToChinese",    "ChangeLanguageToSpanish",
-                            "ChangeLanguageToGerman",     "ChangeLanguageToFrench",
-                            "ChangeLanguageToRussian",    "ChangeLanguageToPortuguese",
-                            "ChangeLanguageToArabic",     "ChangeLanguageToItaliano",
-                            "ChangeLanguageToChineseTrad"};
-  for (int i = 0; i <= 10; ++i) EXPECT_EQ(languageSettingLabel(i), expected[i]) << i;
-  EXPECT_EQ(languageSettingLabel(-1), "");
-  EXPECT_EQ(languageSettingLabel(11), "");
-}
-
 TEST(DurationLabel, CutsToTwoDecimalsBeforePrintingOne) {
   const std::pair<uint32_t, const char*> cases[] = {
       {0, "0.0"},

@@ -259,8 +259,8 @@ TEST(UserLogOverWebLog, TheFirstHitsArriveInOrderAsMeasurementProtocolBodies) {
   {
     CUserLog reporter(std::move(webLog), testSettings(), fastTimings());
     reporter.setProductInfo(32, 102, 1031, "Kestrelio", "5.1");
-    reporter.post(events::kCountry, events::countryLabel(5129));
-    reporter.post(events::kLanguageSetting, events::languageSettingLabel(4));
+    reporter.post(events::kCountry, "New Zealand");
+    reporter.post(events::kLanguageSetting, "ChangeLanguageToGerman");
     listMayAnswer.open();
     for (int i = 0; i < 500 && collected < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
