@@ -42,6 +42,8 @@ bool loadFontConfiguration(std::string_view document, std::string* error) {
     std::lock_guard<std::mutex> lock(configMutex);
     if (loadedConfig) FcConfigDestroy(loadedConfig);  // font maps hold their own reference
     loadedConfig = config;
+    // Font maps made elsewhere (the GTK widgets') pick the same faces.
+    FcConfigSetCurrent(config);
     configGeneration.fetch_add(1);
   }
   return true;

@@ -1,6 +1,7 @@
 #include "toolkit/TextRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <pango/pangocairo.h>
@@ -11,6 +12,8 @@
 namespace qm::ui {
 
 namespace {
+
+thread_local ITextObserver* textObserver = nullptr;
 
 template <typename T, void (*Free)(T*)>
 struct Deleter {
@@ -205,6 +208,7 @@ Placement place(const PreparedText& p, const TextStyle& style, int boxWidth, int
   pango_layout_get_pixel_extents(p.layout.get(), nullptr, &logical);
   Placement out;
   out.result.extent = UISize{logical.width, logical.height};
+  out.result.missingGlyphs = pango_layout_get_unknown_glyphs_count(p.layout.get());
   if (boxWidth > 0) {
     out.dx = p.wraps ? 0 : horizontalOffset(p.layout.get(), style.format.align, boxWidth, logical.width) - logical.x;
     out.result.fits = logical.width <= boxWidth && !pango_layout_is_ellipsized(p.layout.get());
@@ -217,11 +221,27 @@ Placement place(const PreparedText& p, const TextStyle& style, int boxWidth, int
   return out;
 }
 
+UIRect deviceRect(cairo_t* cr, const UIRect& box) {
+  double x1 = box.left, y1 = box.top, x2 = box.right, y2 = box.bottom;
+  cairo_user_to_device(cr, &x1, &y1);
+  cairo_user_to_device(cr, &x2, &y2);
+  return UIRect{static_cast<int>(std::lround(std::min(x1, x2))), static_cast<int>(std::lround(std::min(y1, y2))),
+                static_cast<int>(std::lround(std::max(x1, x2))), static_cast<int>(std::lround(std::max(y1, y2)))};
+}
+
 }  // namespace
+
+ScopedTextObserver::ScopedTextObserver(ITextObserver* observer) : previous_(textObserver) { textObserver = observer; }
+
+ScopedTextObserver::~ScopedTextObserver() { textObserver = previous_; }
 
 TextResult drawText(cairo_t* cr, const UIRect& box, std::string_view text, const TextStyle& style) {
   const int width = std::max(0, box.right - box.left), height = std::max(0, box.bottom - box.top);
-  if (width == 0 || height == 0) return TextResult{{}, text.empty(), {}};
+  if (width == 0 || height == 0) {
+    const TextResult nothing{{}, text.empty(), {}, 0};
+    if (textObserver) textObserver->textDrawn(deviceRect(cr, box), text, nothing);
+    return nothing;
+  }
   ContextPtr context = newContext(cr);
   const PreparedText p = prepare(context.get(), text, style, width, height);
   Placement placed = place(p, style, width, height);
@@ -235,6 +255,7 @@ TextResult drawText(cairo_t* cr, const UIRect& box, std::string_view text, const
     link.area = UIRect{link.area.left + box.left, link.area.top + box.top, link.area.right + box.left,
                        link.area.bottom + box.top};
   }
+  if (textObserver) textObserver->textDrawn(deviceRect(cr, box), text, placed.result);
   return placed.result;
 }
 

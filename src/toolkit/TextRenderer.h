@@ -40,11 +40,32 @@ struct TextResult {
   UISize extent;                 // size of the laid-out text in pixels
   bool fits = true;              // false when the text is clipped, overflows or was shortened
   std::vector<TextLink> links;   // one per {a} area, in text order
+  int missingGlyphs = 0;         // characters no installed font could draw (shown as boxes)
 };
 
 // Draws text inside `box` (clipped to it); returns where links landed and whether it fit.
 TextResult drawText(cairo_t* cr, const UIRect& box, std::string_view text, const TextStyle& style);
 // Measures without drawing (maxWidth 0 = unbounded). Links are placed relative to (0,0).
 TextResult measureText(std::string_view text, const TextStyle& style, int maxWidth);
+
+// Told about every text drawText draws on the thread that installed it, with its box in
+// device coordinates: the skin previewer lists the texts that do not fit their controls.
+class ITextObserver {
+ public:
+  virtual ~ITextObserver() = default;
+  virtual void textDrawn(const UIRect& deviceBox, std::string_view text, const TextResult& result) = 0;
+};
+
+// Installs an observer on this thread for the object's lifetime (the previous one returns after).
+class ScopedTextObserver {
+ public:
+  explicit ScopedTextObserver(ITextObserver* observer);
+  ~ScopedTextObserver();
+  ScopedTextObserver(const ScopedTextObserver&) = delete;
+  ScopedTextObserver& operator=(const ScopedTextObserver&) = delete;
+
+ private:
+  ITextObserver* previous_;
+};
 
 }  // namespace qm::ui

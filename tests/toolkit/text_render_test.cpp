@@ -223,5 +223,40 @@ TEST(TextRender, MeasureWrapsAtMaxWidth) {
   EXPECT_GE(wrapped.extent.cy, 2 * oneLine.extent.cy);
 }
 
+TEST(TextRender, ObserverHearsOfEveryTextInDeviceCoordinates) {
+  struct Recorder : ITextObserver {
+    std::vector<std::pair<UIRect, bool>> seen;
+    void textDrawn(const UIRect& box, std::string_view, const TextResult& result) override {
+      seen.emplace_back(box, result.fits);
+    }
+  } recorder;
+  Canvas canvas(200, 100);
+  cairo_translate(canvas.cr(), 50, 20);  // a container painting its child at an offset
+  {
+    ScopedTextObserver scope(&recorder);
+    drawText(canvas.cr(), UIRect{0, 0, 100, 30}, "short", styleOf(12));
+    drawText(canvas.cr(), UIRect{0, 40, 30, 60}, "far too long for its box", styleOf(12));
+  }
+  drawText(canvas.cr(), UIRect{0, 0, 100, 30}, "not observed", styleOf(12));
+  ASSERT_EQ(recorder.seen.size(), 2u);
+  EXPECT_EQ(recorder.seen[0].first, (UIRect{50, 20, 150, 50}));
+  EXPECT_TRUE(recorder.seen[0].second);
+  EXPECT_EQ(recorder.seen[1].first, (UIRect{50, 60, 80, 80}));
+  EXPECT_FALSE(recorder.seen[1].second);
+}
+
+TEST(TextRender, ArabicLettersAreJoined) {
+  // Joined (medial) forms are narrower than the letter standing alone.
+  const int alone = measureText("\u0628", styleOf(20), 0).extent.cx;
+  const int joined = measureText("\u0628\u0628\u0628\u0628", styleOf(20), 0).extent.cx;
+  EXPECT_LT(joined, 4 * alone - 4);
+}
+
+TEST(TextRender, CountsCharactersNoFontDraws) {
+  EXPECT_EQ(measureText("Plain text", styleOf(12), 0).missingGlyphs, 0);
+  // A private-use character no installed font has.
+  EXPECT_EQ(measureText("a\U000F0001b", styleOf(12), 0).missingGlyphs, 1);
+}
+
 }  // namespace
 }  // namespace qm::ui
