@@ -79,14 +79,12 @@ UIDispatcher::UIDispatcher() : queue_(std::make_unique<DispatchQueue>()) {
 }
 
 UIDispatcher::~UIDispatcher() {
-  g_source_destroy(queue_->source);
-  g_source_unref(queue_->source);
   // Dropping the tasks breaks the promises of waiting senders, which lets them go.
   std::deque<std::function<void()>> dropped;
-  {
-    std::lock_guard guard(queue_->lock);
-    dropped.swap(queue_->tasks);
-  }
+  std::lock_guard guard(queue_->lock);
+  dropped.swap(queue_->tasks);
+  g_source_destroy(queue_->source);
+  g_source_unref(queue_->source);
 }
 
 UIDispatcher& UIDispatcher::main() {
@@ -100,10 +98,9 @@ std::size_t UIDispatcher::pending() const { return queue_->size(); }
 
 void UIDispatcher::post(std::function<void()> task) {
   if (!task) return;
-  {
-    std::lock_guard guard(queue_->lock);
-    queue_->tasks.push_back(std::move(task));
-  }
+  std::lock_guard guard(queue_->lock);
+  queue_->tasks.push_back(std::move(task));
+  // Under the lock: the dispatcher cannot go away between the push and the wake-up.
   g_main_context_wakeup(g_source_get_context(queue_->source));
 }
 
