@@ -10,7 +10,7 @@
 #include <string>
 
 #include "DownLoadImpl.h"
-#include "app/DiagnosticLog.h"
+#include "logging/DiagnosticLog.h"
 
 namespace {
 

@@ -2,14 +2,11 @@
 
 #include <tinyxml2.h>
 
-#include <cctype>
-#include <limits>
 #include <type_traits>
 
-#include "app/DiagnosticLog.h"
+#include "IntegerText.h"
+#include "logging/DiagnosticLog.h"
 #include "platform/Paths.h"
-#include "platform/SystemArch.h"
-#include "qm/settings.h"
 #include "reporting/IWebLog.h"
 
 namespace qm {
@@ -36,54 +33,7 @@ const Wow64Remap* remapFor64BitId(int32_t id64) {
   return nullptr;
 }
 
-// Parses like the C runtime's text-to-integer: blanks, sign, digits; saturating.
-template <typename Int>
-Int parseInteger(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  // Accumulate as a negative number so the type's minimum is reachable.
-  Int value = 0;
-  const Int lowest = std::numeric_limits<Int>::min();
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    Int digit = text[i] - '0';
-    if (value < (lowest + digit) / 10) {
-      value = lowest;
-      break;
-    }
-    value = value * 10 - digit;
-  }
-  if (negative) return value;
-  return value == lowest ? std::numeric_limits<Int>::max() : -value;
-}
-
-bool startsWithNumber(const std::string& text) {
-  size_t i = text.find_first_not_of(" \t\r\n");
-  if (i == std::string::npos) return false;
-  if (text[i] == '+' || text[i] == '-') ++i;
-  return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
-}
-
-constexpr int kServiceAttempts = 3;
-
 }  // namespace
-
-int32_t parseInt32(const std::string& text) { return parseInteger<int32_t>(text); }
-int64_t parseInt64(const std::string& text) { return parseInteger<int64_t>(text); }
-
-BuiltInInstallerHosts BuiltInInstallerHosts::fromSettings() {
-  return {settings::kMirrorHost, settings::kDownloadHostMain, settings::kDownloadHostSecond,
-          settings::kDownloadHostOther};
-}
-
-ConfigureEnvironment ConfigureEnvironment::defaults() {
-  ConfigureEnvironment environment;
-  environment.isWow64 = platform::isWow64;
-  environment.makeWebLog = [] { return std::unique_ptr<IWebLog>(CreateExportObj()); };
-  environment.traceFolder = platform::tempFolder();
-  return environment;
-}
 
 CConfigure::CConfigure(int32_t downloaderId, int32_t languageId, int32_t siteId,
                        ConfigureEnvironment environment)
@@ -253,27 +203,6 @@ int CConfigure::queryDownloaderService(std::string* answer) {
   int result = webLog->QueryDownloader(&reply, downloaderId, languageId, siteId);
   if (result == 0 && reply) *answer = reply;
   return result == 0 ? 0 : -1;
-}
-
-ProductRecordLoad loadProductRecord(const ILabelSource& layout, ConfigureEnvironment environment) {
-  ProductRecordLoad load;
-  load.layoutDownloaderId = parseInt32(layout.labelText("Downloader_id"));
-  load.layoutSiteId = parseInt32(layout.labelText("Site_id"));
-  load.layoutLanguageId = parseInt32(layout.labelText("Language_id"));
-  load.record = std::make_unique<CConfigure>(load.layoutDownloaderId, load.layoutLanguageId,
-                                             load.layoutSiteId, std::move(environment));
-  CConfigure& record = *load.record;
-  for (int attempt = 0; attempt < kServiceAttempts && !record.isLoaded(); ++attempt) {
-    record.GetDownloaderInfo();
-    record.loadFromXml();
-  }
-  if (!record.isLoaded()) record.loadFromFile(layout);
-  return load;
-}
-
-std::string requestLine(int32_t downloaderId, int32_t siteId, int32_t languageId) {
-  return " Request For Product Config -- [Downloader Id]: " + std::to_string(downloaderId) +
-         " [Site Id]: " + std::to_string(siteId) + " [Language Id]: " + std::to_string(languageId);
 }
 
 }  // namespace qm

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "ConfigureEnvironment.h"
+#include "ILabelSource.h"
 
 namespace qm {
 
@@ -15,36 +17,6 @@ class IWebLog;
 
 enum ConfigState : int32_t { NotLoaded = 1, Loaded = 2 };
 enum ConfigSource : int32_t { None = 0, Xml = 1, File = 2 };
-
-// Hosts of the built-in addresses that replace the layout's on a 64-bit machine.
-struct BuiltInInstallerHosts {
-  std::string mirror;      // plain HTTP, the "dl." mirror
-  std::string main;        // HTTPS download host of the maker's main domain
-  std::string second;      // ... of the maker's second domain
-  std::string otherProduct;  // ... of the other product's own domain
-  static BuiltInInstallerHosts fromSettings();
-};
-
-// What the record needs from its surroundings; the defaults are the real machine and the
-// build's settings, tests hand in their own.
-struct ConfigureEnvironment {
-  std::function<bool()> isWow64;
-  BuiltInInstallerHosts hosts = BuiltInInstallerHosts::fromSettings();
-  // Makes the record's own web-log object (the downloader-information query goes through
-  // it). Null: the record has no service to ask.
-  std::function<std::unique_ptr<IWebLog>()> makeWebLog;
-  // Folder of the downloader-information trace (the user's temporary folder).
-  std::string traceFolder;
-  static ConfigureEnvironment defaults();
-};
-
-// Where the record reads the configure labels by name: in the Setup, the main window's
-// layout. An absent label reads as an empty text.
-class ILabelSource {
- public:
-  virtual ~ILabelSource() = default;
-  virtual std::string labelText(const std::string& name) const = 0;
-};
 
 class CConfigure {
  public:
@@ -102,27 +74,5 @@ class CConfigure {
 
   ConfigureEnvironment environment_;
 };
-
-// Integer parsing of label and answer texts: leading blanks and a sign, digits up to the
-// first other character, 0 without digits; values beyond the type's range saturate.
-int32_t parseInt32(const std::string& text);
-int64_t parseInt64(const std::string& text);
-
-// The outcome of the main window's loading sequence: the record, and the ids as the
-// layout gave them (the request line logs these, before any 64-bit adjustment).
-struct ProductRecordLoad {
-  std::unique_ptr<CConfigure> record;
-  int32_t layoutDownloaderId = 0;
-  int32_t layoutSiteId = 0;
-  int32_t layoutLanguageId = 0;
-};
-
-// The whole loading sequence: ids from the layout, up to three service attempts, the
-// layout as the fallback.
-ProductRecordLoad loadProductRecord(const ILabelSource& layout,
-                                    ConfigureEnvironment environment = ConfigureEnvironment::defaults());
-
-// " Request For Product Config -- [Downloader Id]: .. [Site Id]: .. [Language Id]: .."
-std::string requestLine(int32_t downloaderId, int32_t siteId, int32_t languageId);
 
 }  // namespace qm

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "CLibcurlTool.h"
-#include "app/DiagnosticLog.h"
+#include "logging/DiagnosticLog.h"
 
 namespace qm {
 

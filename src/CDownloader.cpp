@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/DiagnosticLog.h"
+#include "logging/DiagnosticLog.h"
 #include "platform/Ticks.h"
 
 namespace qm {

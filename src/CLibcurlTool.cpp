@@ -9,7 +9,7 @@
 
 #include "CDownloadTaskManager.h"
 #include "CDownloadThread.h"
-#include "app/DiagnosticLog.h"
+#include "logging/DiagnosticLog.h"
 
 static_assert(sizeof(long) >= 8, "file positions past 4 GiB need a 64-bit long for fseek");
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "CDownloader.h"
-#include "app/DiagnosticLog.h"
+#include "logging/DiagnosticLog.h"
 #include "platform/NetworkState.h"
 #include "platform/Paths.h"
 #include "platform/Ticks.h"

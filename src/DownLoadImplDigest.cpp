@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "DownLoadImpl.h"
-#include "app/DiagnosticLog.h"
+#include "logging/DiagnosticLog.h"
 #include "platform/Paths.h"
 
 namespace qm {

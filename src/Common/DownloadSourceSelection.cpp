@@ -1,17 +1,18 @@
 #include "Common/DownloadSourceSelection.h"
 
 #include <climits>
-#include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "CConfigure.h"
+#include "IntegerText.h"
 #include "CDownloader.h"
 #include "CLibcurlTool.h"
 #include "DownLoadImpl.h"
 #include "Common/InstallWindow.h"
 #include "Common/UninstallValues.h"
-#include "app/DiagnosticLog.h"
+#include "logging/DiagnosticLog.h"
+#include "platform/FileRemoval.h"
 #include "platform/Paths.h"
 #include "reporting/EventSink.h"
 
@@ -20,11 +21,6 @@ namespace qm {
 namespace {
 
 constexpr const char* kPageMarker = "data-dl-url='";
-
-void removeFile(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-}
 
 }  // namespace
 
@@ -99,8 +95,8 @@ int64_t DownloadSourceSelection::testDownload(const std::string& candidate,
   auto downloader = std::make_unique<CDownloader>(candidate, testFile, taskInfo, kTestWorkers,
                                                   timings.download);
   if (downloader->downloadInit(CDownLoadImpl::isDeliveryHost(candidate)) != errorcode::Success) {
-    removeFile(testFile);
-    removeFile(taskInfo);
+    platform::removeFileIfPresent(testFile);
+    platform::removeFileIfPresent(taskInfo);
     downloader->stop();
     downloader->waitForControlThread();
     return -1;
@@ -115,8 +111,8 @@ int64_t DownloadSourceSelection::testDownload(const std::string& candidate,
   downloader->stop();
   downloader->waitForControlThread();
   downloader.reset();
-  removeFile(testFile);
-  removeFile(taskInfo);
+  platform::removeFileIfPresent(testFile);
+  platform::removeFileIfPresent(taskInfo);
   return delivered;
 }
 

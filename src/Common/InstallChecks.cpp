@@ -5,7 +5,7 @@
 
 #include "CConfigure.h"
 #include "Common/InstallWindow.h"
-#include "app/DiagnosticLog.h"
+#include "logging/DiagnosticLog.h"
 #include "platform/DiskSpace.h"
 #include "platform/Processes.h"
 #include "platform/Registry.h"

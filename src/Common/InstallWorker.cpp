@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "CConfigure.h"
@@ -12,10 +10,9 @@
 #include "Common/InstallerFiles.h"
 #include "Common/InstallerLaunch.h"
 #include "Common/Languages.h"
-#include "DownLoadImpl.h"
-#include "app/DiagnosticLog.h"
-#include "platform/AsciiCase.h"
-#include "platform/NetworkState.h"
+#include "Common/ResumeRules.h"
+#include "logging/DiagnosticLog.h"
+#include "platform/FileRemoval.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/Ticks.h"
@@ -25,21 +22,8 @@ namespace qm {
 
 namespace {
 
-// The marker's first line is read into a buffer of this many characters.
-constexpr size_t kMarkerLineLimit = 259;
-constexpr const char* kMarkerSeparator = "###";
 // A result the failure labels know no number for: labelled "Unknown".
 constexpr int kUnknownResult = 0;
-
-bool exists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(path, ec);
-}
-
-void removeIfExists(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-}
 
 // The box a failed download raises; Replace for a result that has none.
 MessageBoxKind boxForDownloadResult(int result) {
@@ -58,50 +42,6 @@ std::string millisecondsText(uint32_t elapsed) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", static_cast<double>(elapsed));
   return text;
-}
-
-void applyResumeRules(const InstallerFiles& files, const std::string& softwareVersion,
-                      const std::string& md5, const std::string& md5Extra) {
-  std::ifstream marker(files.digestMarker, std::ios::binary);
-  bool keep = false;
-  if (marker.is_open()) {
-    std::string line;
-    std::getline(marker, line);
-    marker.close();
-    if (line.size() > kMarkerLineLimit) line.resize(kMarkerLineLimit);
-    std::string version;
-    std::string digest;
-    if (size_t separator = line.find(kMarkerSeparator); separator != std::string::npos) {
-      version = line.substr(0, separator);
-      digest = platform::asciiLowered(line.substr(separator + 3));
-    }
-    // An empty recorded digest proves nothing about the file, even when an expected
-    // digest is empty too.
-    keep = version == softwareVersion && !digest.empty() && (digest == md5 || digest == md5Extra);
-    removeIfExists(files.digestMarker);
-  }
-  if (!keep) {
-    removeIfExists(files.installer);
-    removeIfExists(files.taskInfo);
-  }
-  if (!exists(files.installer) && exists(files.taskInfo)) removeIfExists(files.taskInfo);
-}
-
-EngineInstallerDownload::EngineInstallerDownload(InstallFlowEnvironment& environment)
-    : environment_(environment) {}
-
-int EngineInstallerDownload::SuperDownloadFile(const std::string& url, const std::string& localPath,
-                                               const std::string& md5,
-                                               IDownloadProgressReceiver& progress) {
-  platform::INetworkState& network = environment_.network;
-  CDownLoadImpl frontEnd(environment_.events, &progress, environment_.timings.download,
-                         [&network] { return network.isNetworkConnected(); });
-  return frontEnd.SuperDownloadFile(url, localPath, md5);
-}
-
-int EngineInstallerDownload::checkMD5(const std::string& path, const std::string& md5,
-                                      const std::string& md5Extra, const std::string& version) {
-  return CDownLoadImpl::checkMD5(path, md5, md5Extra, version);
 }
 
 InstallWorker::InstallWorker(CConfigure& record, IInstallWindow& window,
@@ -187,7 +127,7 @@ int InstallWorker::downloadInstaller(const std::string& chosen, const InstallerF
   auto other = std::find_if(urls.begin(), urls.end(), [&](const std::string& url) { return url != chosen; });
   if (other == urls.end()) return result;
   // The task-info file describes the other address's download.
-  removeIfExists(files.taskInfo);
+  platform::removeFileIfPresent(files.taskInfo);
   QLOG << " Use New Url: " << *other;
   return download_.SuperDownloadFile(*other, files.installer, record_.md5, window_);
 }

@@ -10,49 +10,16 @@
 #include <string>
 
 #include "Common/InstallFlowEnvironment.h"
+#include "Common/InstallerDownload.h"
 
 namespace qm {
 
 class CConfigure;
-class IDownloadProgressReceiver;
 class IInstallWindow;
 struct InstallerFiles;
 
-// The download front end and the digest check, as the worker uses them.
-class IInstallerDownload {
- public:
-  virtual ~IInstallerDownload() = default;
-  // 1 when the file is complete; -1 set-up failed or short, -2 offline, -3 stalled, -4 a
-  // delivery host needed too many requests.
-  virtual int SuperDownloadFile(const std::string& url, const std::string& localPath,
-                                const std::string& md5, IDownloadProgressReceiver& progress) = 0;
-  // 1 when the file's digest equals md5 or md5Extra; anything else is no match. Writes
-  // the digest marker whenever it could compute the digest.
-  virtual int checkMD5(const std::string& path, const std::string& md5, const std::string& md5Extra,
-                       const std::string& version) = 0;
-};
-
 // Milliseconds cut (not rounded) to two decimals, as the source selection is logged.
 std::string millisecondsText(uint32_t elapsed);
-
-// The resume check: keeps the installer (and its task-info file) only when the digest
-// marker of an earlier run records this version and an expected digest. The marker is
-// consumed either way.
-void applyResumeRules(const InstallerFiles& files, const std::string& softwareVersion,
-                      const std::string& md5, const std::string& md5Extra);
-
-// The engine's front end and digest check, with the flow's timings and network state.
-class EngineInstallerDownload final : public IInstallerDownload {
- public:
-  explicit EngineInstallerDownload(InstallFlowEnvironment& environment);
-  int SuperDownloadFile(const std::string& url, const std::string& localPath,
-                        const std::string& md5, IDownloadProgressReceiver& progress) override;
-  int checkMD5(const std::string& path, const std::string& md5, const std::string& md5Extra,
-               const std::string& version) override;
-
- private:
-  InstallFlowEnvironment& environment_;
-};
 
 class InstallWorker {
  public:

@@ -1,8 +1,7 @@
 #include "Common/InstallerFiles.h"
 
-#include <filesystem>
-
 #include "CConfigure.h"
+#include "platform/FileRemoval.h"
 #include "platform/Paths.h"
 
 namespace qm {
@@ -24,9 +23,8 @@ InstallerFiles installerFilesOf(const CConfigure& record) {
 }
 
 void removeDownloadedInstaller(const InstallerFiles& files) {
-  std::error_code ec;
-  if (!files.installer.empty()) std::filesystem::remove(files.installer, ec);
-  if (!files.taskInfo.empty()) std::filesystem::remove(files.taskInfo, ec);
+  platform::removeFileIfPresent(files.installer);
+  platform::removeFileIfPresent(files.taskInfo);
 }
 
 }  // namespace qm

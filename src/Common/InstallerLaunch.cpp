@@ -10,7 +10,7 @@
 #include "Common/InstallChecks.h"
 #include "Common/InstallWindow.h"
 #include "Common/Languages.h"
-#include "app/DiagnosticLog.h"
+#include "logging/DiagnosticLog.h"
 #include "platform/Paths.h"
 #include "platform/ProcessLaunch.h"
 #include "reporting/EventSink.h"

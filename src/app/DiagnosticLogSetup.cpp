@@ -1,7 +1,7 @@
 #include "DiagnosticLogSetup.h"
 
 #include "CConfigure.h"
-#include "app/DiagnosticLog.h"
+#include "logging/DiagnosticLog.h"
 #include "platform/Paths.h"
 
 namespace qm {

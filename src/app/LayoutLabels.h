@@ -1,7 +1,7 @@
 // The configure labels of the main window's layout, as the product record reads them.
 #pragma once
 
-#include "CConfigure.h"
+#include "ILabelSource.h"
 #include "toolkit/CPaintManagerUI.h"
 
 namespace qm {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "CConfigure.h"
-#include "app/DiagnosticLog.h"
+#include "ProductRecordLoad.h"
+#include "logging/DiagnosticLog.h"
 #include "app/DiagnosticLogSetup.h"
 #include "app/LayoutLabels.h"
 #include "platform/Console.h"

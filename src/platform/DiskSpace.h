@@ -20,16 +20,4 @@ class StatvfsDiskSpace final : public IDiskSpace {
   bool freeBytes(const std::string& path, uint64_t* out) const override;
 };
 
-class FakeDiskSpace final : public IDiskSpace {
- public:
-  bool succeeds = true;
-  uint64_t bytes = 0;
-  mutable std::string lastPath;
-  bool freeBytes(const std::string& path, uint64_t* out) const override {
-    lastPath = path;
-    if (succeeds) *out = bytes;
-    return succeeds;
-  }
-};
-
 }  // namespace qm::platform

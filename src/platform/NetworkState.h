@@ -31,10 +31,4 @@ class IfAddrsNetworkState final : public INetworkState {
   bool isNetworkConnected() const override { return anyConnectedInterface(listInterfaces()); }
 };
 
-class FakeNetworkState final : public INetworkState {
- public:
-  bool connected = true;
-  bool isNetworkConnected() const override { return connected; }
-};
-
 }  // namespace qm::platform

@@ -30,16 +30,6 @@ class ProcFsProcessList final : public IProcessList {
   std::string procRoot_;
 };
 
-class FakeProcessList final : public IProcessList {
- public:
-  bool readable = true;
-  std::vector<ProcessEntry> processes;
-  bool snapshot(std::vector<ProcessEntry>* out) const override {
-    if (readable) *out = processes;
-    return readable;
-  }
-};
-
 enum class NameMatch { ExactCase, IgnoreCase };
 
 // The first process (in list order) whose executable file name is name; null when none.

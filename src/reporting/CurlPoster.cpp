@@ -1,7 +1,7 @@
 #include "CurlPoster.h"
 
 #include "CurlSupport.h"
-#include "app/DiagnosticLog.h"
+#include "logging/DiagnosticLog.h"
 
 namespace qm {
 

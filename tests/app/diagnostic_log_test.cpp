@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "CConfigure.h"
-#include "app/DiagnosticLog.h"
+#include "logging/DiagnosticLog.h"
 #include "app/DiagnosticLogSetup.h"
 #include "platform/Paths.h"
 #include "support/Files.h"

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "IntegerText.h"
 #include "reporting/IWebLog.h"
 
 using namespace qm;

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "CConfigure.h"
+#include "ProductRecordLoad.h"
 #include "reporting/IWebLog.h"
 #include "support/TempFolder.h"
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "CConfigure.h"
+#include "ProductRecordLoad.h"
 #include "platform/Registry.h"
 #include "reporting/WebLog.h"
 #include "support/ChildProcess.h"

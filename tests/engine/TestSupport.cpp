@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "app/DiagnosticLog.h"
+#include "logging/DiagnosticLog.h"
 
 namespace qm::test {
 

@@ -4,6 +4,7 @@
 
 #include "Common/DownloadSourceSelection.h"
 #include "Common/InstallWorker.h"
+#include "Common/ResumeRules.h"
 #include "Common/InstallerFiles.h"
 #include "Common/UninstallValues.h"
 #include "DownLoadImpl.h"

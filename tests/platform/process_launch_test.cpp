@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/fakes/FakeProcessLauncher.h"
+#include "fakes/FakeProcessLauncher.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "fakes/FakeProcessList.h"
 #include "platform/ProcessLaunch.h"
 #include "support/TempFolder.h"
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "fakes/FakeServiceManager.h"
 #include "support/TempFolder.h"
 
 using namespace qm::platform;

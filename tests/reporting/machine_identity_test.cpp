@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "FakeMachine.h"
+#include "fakes/FakeMachine.h"
 
 namespace qm::platform {
 namespace {

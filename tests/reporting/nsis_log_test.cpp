@@ -4,7 +4,7 @@
 
 #include <future>
 
-#include "FakeWebLog.h"
+#include "fakes/FakeWebLog.h"
 
 namespace qm {
 namespace {

@@ -6,8 +6,8 @@
 #include <set>
 #include <thread>
 
-#include "FakeMachine.h"
-#include "FakeWebLog.h"
+#include "fakes/FakeMachine.h"
+#include "fakes/FakeWebLog.h"
 #include "TestServer.h"
 #include "reporting/WebLog.h"
 #include "support/TempFolder.h"

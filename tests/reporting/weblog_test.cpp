@@ -5,7 +5,7 @@
 #include <atomic>
 #include <regex>
 
-#include "FakeMachine.h"
+#include "fakes/FakeMachine.h"
 #include "TestServer.h"
 #include "platform/Paths.h"
 #include "support/Files.h"

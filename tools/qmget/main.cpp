@@ -10,7 +10,7 @@
 
 #include "CDownloader.h"
 #include "DownLoadImpl.h"
-#include "app/DiagnosticLog.h"
+#include "logging/DiagnosticLog.h"
 
 namespace {
 

@@ -1,0 +1,40 @@
+// How the install worker downloads the product's installer and checks its digest: an
+// interface, so the worker's tests can script the outcomes, and the engine behind it.
+#pragma once
+
+#include <string>
+
+#include "Common/InstallFlowEnvironment.h"
+
+namespace qm {
+
+class IDownloadProgressReceiver;
+
+// The download front end and the digest check, as the worker uses them.
+class IInstallerDownload {
+ public:
+  virtual ~IInstallerDownload() = default;
+  // 1 when the file is complete; -1 set-up failed or short, -2 offline, -3 stalled, -4 a
+  // delivery host needed too many requests.
+  virtual int SuperDownloadFile(const std::string& url, const std::string& localPath,
+                                const std::string& md5, IDownloadProgressReceiver& progress) = 0;
+  // 1 when the file's digest equals md5 or md5Extra; anything else is no match. Writes
+  // the digest marker whenever it could compute the digest.
+  virtual int checkMD5(const std::string& path, const std::string& md5, const std::string& md5Extra,
+                       const std::string& version) = 0;
+};
+
+// The engine's front end and digest check, with the flow's timings and network state.
+class EngineInstallerDownload final : public IInstallerDownload {
+ public:
+  explicit EngineInstallerDownload(InstallFlowEnvironment& environment);
+  int SuperDownloadFile(const std::string& url, const std::string& localPath,
+                        const std::string& md5, IDownloadProgressReceiver& progress) override;
+  int checkMD5(const std::string& path, const std::string& md5, const std::string& md5Extra,
+               const std::string& version) override;
+
+ private:
+  InstallFlowEnvironment& environment_;
+};
+
+}  // namespace qm
