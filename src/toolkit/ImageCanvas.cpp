@@ -1,12 +1,12 @@
 #include "toolkit/ImageCanvas.h"
 
 #include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <cstring>
 
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/LayoutSource.h"
+#include "toolkit/TextRenderer.h"
 
 namespace qm::ui {
 
@@ -23,11 +23,6 @@ cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) 
   std::memcpy(data, reader->bytes->data() + reader->offset, length);
   reader->offset += length;
   return CAIRO_STATUS_SUCCESS;
-}
-
-void setColor(cairo_t* cr, UIColor color) {
-  cairo_set_source_rgba(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0,
-                        ((color >> 24) & 0xFF) / 255.0);
 }
 
 }  // namespace
@@ -94,31 +89,17 @@ void ImageCanvas::copyRegion(const ImageCanvas& source, int sourceX, int sourceY
 
 void ImageCanvas::drawText(const std::string& text, const UIRect& box, const CanvasText& look) {
   if (!surface_ || text.empty()) return;
-  const int width = box.right - box.left;
-  const int height = box.bottom - box.top;
-  if (width <= 0 || height <= 0) return;
+  TextStyle style;
+  style.font.name = look.face;
+  style.font.size = look.pixels;
+  style.font.bold = look.bold;
+  style.color = look.color;
+  style.format.align = HorizontalAlign::Center;
+  style.format.valign = look.verticalCentre ? VerticalAlign::VCenter : VerticalAlign::Top;
+  style.format.singleLine = false;
+  style.format.wordBreak = true;
   cairo_t* cr = cairo_create(surface_);
-  cairo_rectangle(cr, box.left, box.top, width, height);
-  cairo_clip(cr);
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family(font, look.face.c_str());
-  pango_font_description_set_size(font, look.points * PANGO_SCALE);
-  pango_font_description_set_weight(font, look.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_layout_set_font_description(layout, font);
-  pango_layout_set_width(layout, width * PANGO_SCALE);
-  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-  pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
-  pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
-  int textWidth = 0;
-  int textHeight = 0;
-  pango_layout_get_pixel_size(layout, &textWidth, &textHeight);
-  const int y = look.verticalCentre ? box.top + (height - textHeight) / 2 : box.top;
-  cairo_move_to(cr, box.left, y);
-  setColor(cr, look.color);
-  pango_cairo_show_layout(cr, layout);
-  pango_font_description_free(font);
-  g_object_unref(layout);
+  ui::drawText(cr, box, text, style);
   cairo_destroy(cr);
 }
 

@@ -16,7 +16,7 @@ class ILayoutSource;
 
 struct CanvasText {
   std::string face = "Microsoft YaHei";
-  int points = 11;
+  int pixels = 15;  // 11 points on a 96 dpi screen
   bool bold = false;
   UIColor color = 0xFF000000;
   bool verticalCentre = false;  // else from the top of the box
@@ -42,8 +42,8 @@ class ImageCanvas {
   // Copies the region of `source` that starts at (sourceX, sourceY), as large as this
   // canvas, into this canvas.
   void copyRegion(const ImageCanvas& source, int sourceX, int sourceY);
-  // Text centred horizontally in box, wrapped at its width and clipped to it; '\n'
-  // breaks lines.
+  // Plain text centred horizontally in box, wrapped at its width and clipped to it;
+  // '\n' breaks lines.
   void drawText(const std::string& text, const UIRect& box, const CanvasText& look);
   // Registers the picture under `name` (the manager keeps its own reference).
   void registerAs(CPaintManagerUI& layout, const std::string& name) const;
