@@ -130,6 +130,7 @@ struct ToggleCase {
   std::vector<int> heights;
   int page;
   size_t settingEvents;
+  friend void PrintTo(const ToggleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MainWindowToggles : public ::testing::TestWithParam<ToggleCase> {};
