@@ -4,10 +4,11 @@
 
 #include "Common/InstallChecks.h"
 #include "Common/InstallWorker.h"
+#include "Common/InstallerDownload.h"
 #include "Common/InstallerFiles.h"
 #include "Common/Languages.h"
 #include "Common/ProgressText.h"
-#include "app/DiagnosticLog.h"
+#include "logging/DiagnosticLog.h"
 #include "platform/DiskSpace.h"
 #include "reporting/EventSink.h"
 #include "toolkit/CButtonUI.h"

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "CConfigure.h"
+#include "ProductRecordLoad.h"
 #include "Common/InstallFlowEnvironment.h"
 #include "Common/InstallWindow.h"
 #include "Common/WizardHost.h"

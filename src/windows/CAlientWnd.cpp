@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "Common/InstallWindow.h"
-#include "app/DiagnosticLog.h"
+#include "logging/DiagnosticLog.h"
 #include "platform/ProcessLaunch.h"
 #include "toolkit/CControlUI.h"
 #include "toolkit/CPaintManagerUI.h"

@@ -8,6 +8,7 @@
 
 #include "Common/InstallUIMainWnd.h"
 #include "Common/InstallWorker.h"
+#include "Common/InstallerDownload.h"
 #include "FakeWizardHost.h"
 #include "flow/FlowTestSupport.h"
 #include "toolkit/CPaintManagerUI.h"

@@ -4,7 +4,7 @@
 
 #include <condition_variable>
 
-#include "platform/fakes/FakeProcessLauncher.h"
+#include "fakes/FakeProcessLauncher.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/EmbeddedSkin.h"
 #include "toolkit/SkinPackage.h"
