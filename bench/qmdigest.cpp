@@ -57,9 +57,9 @@ int main(int argc, char** argv) {
 
   // Any stale marker must not pass for this run's result.
   std::remove((path + ".db").c_str());
-  int result = qm::CDownLoadImpl::checkMD5(path, expected, "", kMarkerVersion);
-  if (result != 0 && result != 1) {
-    std::fprintf(stderr, "qmdigest: the check failed on %s with code %d\n", path.c_str(), result);
+  qm::DigestVerdict verdict = qm::CDownLoadImpl::checkMD5(path, expected, "", kMarkerVersion);
+  if (verdict.kind() == qm::DigestVerdict::Kind::Error) {
+    std::fprintf(stderr, "qmdigest: the check failed on %s: %s\n", path.c_str(), qm::toText(verdict).c_str());
     return kExitFailed;
   }
   std::string digest = digestFromMarker(path);
@@ -69,5 +69,5 @@ int main(int argc, char** argv) {
   }
   std::printf("%s  %s\n", digest.c_str(), path.c_str());
   if (expected.empty()) return kExitMatch;
-  return result == 1 ? kExitMatch : kExitMismatch;
+  return verdict.matched() ? kExitMatch : kExitMismatch;
 }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 
 #include "CDownloaderTimings.h"
+#include "DigestVerdict.h"
 #include "reporting/EventSink.h"
 
 namespace qm {
@@ -38,10 +40,17 @@ class CDownLoadImpl {
   int SuperDownloadFile(const std::string& url, const std::string& localPath,
                         const std::string& expectedMd5 = {});
 
-  // 1 when the file's MD5 equals md5 or md5Extra, 0 when it matches neither, else the
-  // error code of the step that failed. Leaves "<version>###<digest>" in path + ".db".
-  static int checkMD5(const std::string& path, const std::string& md5,
-                      const std::string& md5Extra, const std::string& version);
+  // Opens the file the digest check reads; null with errno set when it cannot. The check
+  // takes it as a parameter so that refusals a test cannot provoke (EPERM as root) show.
+  using DigestFileOpener = std::FILE* (*)(const char* path);
+  static std::FILE* openForDigest(const char* path);
+
+  // Match when the file's MD5 equals md5 or md5Extra, mismatch when it equals neither,
+  // else an error with the code of the step that failed. Leaves "<version>###<digest>"
+  // in path + ".db" whenever the digest was computed.
+  static DigestVerdict checkMD5(const std::string& path, const std::string& md5,
+                                const std::string& md5Extra, const std::string& version,
+                                DigestFileOpener open = openForDigest);
 
   // Content-delivery and mirror hosts: "cdn" or "dl." anywhere in the address.
   static bool isDeliveryHost(const std::string& url);

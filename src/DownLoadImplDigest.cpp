@@ -13,9 +13,7 @@ namespace qm {
 
 namespace {
 
-// What the check answers when the digest machinery itself fails (there is no system
-// error code for that); anything but 1 means "no match" to callers.
-constexpr int kDigestUnavailable = -1;
+constexpr int kDigestUnavailable = DigestVerdict::kUnavailable;
 
 // Files are hashed in pieces, so an installer of any size costs this much memory.
 constexpr size_t kReadChunk = 1 << 20;
@@ -46,20 +44,24 @@ void writeMarker(const std::string& path, const std::string& version, const std:
 
 }  // namespace
 
-int CDownLoadImpl::checkMD5(const std::string& path, const std::string& md5,
-                            const std::string& md5Extra, const std::string& version) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+std::FILE* CDownLoadImpl::openForDigest(const char* path) { return std::fopen(path, "rb"); }
+
+DigestVerdict CDownLoadImpl::checkMD5(const std::string& path, const std::string& md5,
+                                      const std::string& md5Extra, const std::string& version,
+                                      DigestFileOpener open) {
+  errno = 0;
+  std::unique_ptr<std::FILE, FileCloser> file(open(path.c_str()));
   if (!file) {
-    int code = errno;
+    int code = errno != 0 ? errno : EIO;
     QLOG << " [Error] : Error opening file " << path << " ErrorCode " << code;
-    return code;
+    return DigestVerdict::error(code);
   }
   std::unique_ptr<EVP_MD_CTX, DigestFree> context(EVP_MD_CTX_new());
   if (!context) {
     QLOG << " CryptAcquireContext failed: " << kDigestUnavailable;
-    return kDigestUnavailable;
+    return DigestVerdict::error(kDigestUnavailable);
   }
-  if (EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1) return kDigestUnavailable;
+  if (EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1) return DigestVerdict::error(kDigestUnavailable);
 
   std::vector<unsigned char> buffer(kReadChunk);
   for (;;) {
@@ -68,27 +70,28 @@ int CDownLoadImpl::checkMD5(const std::string& path, const std::string& md5,
       if (std::ferror(file.get())) {
         int code = errno != 0 ? errno : EIO;
         std::printf("ReadFile failed: %d\n", code);
-        return code;
+        QLOG << " [Error] : Error reading file " << path << " ErrorCode " << code;
+        return DigestVerdict::error(code);
       }
       break;
     }
     if (EVP_DigestUpdate(context.get(), buffer.data(), got) != 1) {
       std::printf("CryptHashData failed: %d\n", kDigestUnavailable);
-      return kDigestUnavailable;
+      return DigestVerdict::error(kDigestUnavailable);
     }
   }
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned length = 0;
   if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) {
     QLOG << " CryptGetHashParam failed: " << kDigestUnavailable;
-    return kDigestUnavailable;
+    return DigestVerdict::error(kDigestUnavailable);
   }
   file.reset();
 
   std::string text = hexDigest(digest, length);
   QLOG << " MD5 hash of file " << path << " is " << text;
   writeMarker(path, version, text);
-  return text == md5 || text == md5Extra ? 1 : 0;
+  return text == md5 || text == md5Extra ? DigestVerdict::match() : DigestVerdict::mismatch();
 }
 
 }  // namespace qm

@@ -93,7 +93,10 @@ void InstallWorker::InstallThreadFunc() {
 
   // Every configuration carries the digest of its installer, and nothing runs that does
   // not match it.
-  if (download_.checkMD5(files.installer, record_.md5, record_.md5Extra, record_.softwareVersion) != 1) {
+  const DigestVerdict digest =
+      download_.checkMD5(files.installer, record_.md5, record_.md5Extra, record_.softwareVersion);
+  if (!digest.matched()) {
+    QLOG << " Digest check of " << files.installer << ": " << toText(digest) << ", not installing";
     environment_.events.post(events::kDownloaderFailed, events::failureLabel(-5));
     window_.showMessageBox(MessageBoxKind::MD5Fail);
     endDisplay(true);

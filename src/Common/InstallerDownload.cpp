@@ -17,8 +17,9 @@ int EngineInstallerDownload::SuperDownloadFile(const std::string& url, const std
   return frontEnd.SuperDownloadFile(url, localPath, md5);
 }
 
-int EngineInstallerDownload::checkMD5(const std::string& path, const std::string& md5,
-                                      const std::string& md5Extra, const std::string& version) {
+DigestVerdict EngineInstallerDownload::checkMD5(const std::string& path, const std::string& md5,
+                                                const std::string& md5Extra,
+                                                const std::string& version) {
   return CDownLoadImpl::checkMD5(path, md5, md5Extra, version);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Common/InstallFlowEnvironment.h"
+#include "DigestVerdict.h"
 
 namespace qm {
 
@@ -18,10 +19,10 @@ class IInstallerDownload {
   // delivery host needed too many requests.
   virtual int SuperDownloadFile(const std::string& url, const std::string& localPath,
                                 const std::string& md5, IDownloadProgressReceiver& progress) = 0;
-  // 1 when the file's digest equals md5 or md5Extra; anything else is no match. Writes
-  // the digest marker whenever it could compute the digest.
-  virtual int checkMD5(const std::string& path, const std::string& md5, const std::string& md5Extra,
-                       const std::string& version) = 0;
+  // Match when the file's digest equals md5 or md5Extra; a mismatch or an error stops the
+  // installation. Writes the digest marker whenever it could compute the digest.
+  virtual DigestVerdict checkMD5(const std::string& path, const std::string& md5,
+                                 const std::string& md5Extra, const std::string& version) = 0;
 };
 
 // The engine's front end and digest check, with the flow's timings and network state.
@@ -30,8 +31,8 @@ class EngineInstallerDownload final : public IInstallerDownload {
   explicit EngineInstallerDownload(InstallFlowEnvironment& environment);
   int SuperDownloadFile(const std::string& url, const std::string& localPath,
                         const std::string& md5, IDownloadProgressReceiver& progress) override;
-  int checkMD5(const std::string& path, const std::string& md5, const std::string& md5Extra,
-               const std::string& version) override;
+  DigestVerdict checkMD5(const std::string& path, const std::string& md5,
+                         const std::string& md5Extra, const std::string& version) override;
 
  private:
   InstallFlowEnvironment& environment_;

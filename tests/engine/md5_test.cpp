@@ -2,11 +2,17 @@
 
 #include <openssl/evp.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "DownLoadImpl.h"
 #include "TestSupport.h"
+
+namespace qm {
+void PrintTo(const DigestVerdict& verdict, std::ostream* out) { *out << toText(verdict); }
+}  // namespace qm
 
 namespace qm::test {
 namespace {
@@ -27,26 +33,52 @@ class DigestTest : public ::testing::Test {
 
 TEST_F(DigestTest, MissingFileAnswersTheSystemCode) {
   std::string path = scratch_ / "absent.exe";
-  EXPECT_EQ(CDownLoadImpl::checkMD5(path, kAbc, "", "1.0"), 2);
+  EXPECT_EQ(CDownLoadImpl::checkMD5(path, kAbc, "", "1.0"), DigestVerdict::error(ENOENT));
   EXPECT_EQ(log_.count(" [Error] : Error opening file " + path + " ErrorCode 2"), 1u);
   EXPECT_FALSE(std::filesystem::exists(path + ".db"));
+}
+
+// The system refuses to open the file with EPERM, whose value is 1: an error verdict,
+// never a match, and no marker that a later run could take for a checked file.
+TEST_F(DigestTest, RefusedOpenIsAnErrorNotAMatch) {
+  std::string path = file("abc");
+  auto refuse = [](const char*) -> std::FILE* {
+    errno = EPERM;
+    return nullptr;
+  };
+  DigestVerdict verdict = CDownLoadImpl::checkMD5(path, kAbc, kAbc, "1.0", refuse);
+  EXPECT_EQ(verdict, DigestVerdict::error(EPERM));
+  EXPECT_FALSE(verdict.matched());
+  EXPECT_EQ(toText(verdict), "error 1");
+  EXPECT_FALSE(std::filesystem::exists(path + ".db"));
+}
+
+// Opened but unreadable (a folder opens for reading and fails on the first read; a file
+// with no read permission would not do as root).
+TEST_F(DigestTest, UnreadableFileIsAnErrorNotAMatch) {
+  std::string path = scratch_ / "folder.exe";
+  std::filesystem::create_directory(path);
+  DigestVerdict verdict = CDownLoadImpl::checkMD5(path, kEmpty, kEmpty, "1.0");
+  EXPECT_EQ(verdict, DigestVerdict::error(EISDIR));
+  EXPECT_FALSE(std::filesystem::exists(path + ".db"));
+  EXPECT_EQ(log_.count(" [Error] : Error reading file " + path + " ErrorCode " + std::to_string(EISDIR)), 1u);
 }
 
 struct DigestCase {
   const char* contents;
   const char* md5;
   const char* md5Extra;
-  int expected;
+  DigestVerdict expected;
 };
 
 TEST_F(DigestTest, MatchesEitherDigestExactly) {
   const DigestCase table[] = {
-      {"abc", kAbc, "", 1},
-      {"abc", "", kAbc, 1},
-      {"abc", "900150983CD24FB0D6963F7D28E17F72", "", 0},
-      {"abc", "", "", 0},
-      {"abd", kAbc, kAbc, 0},
-      {"", kEmpty, "", 1},
+      {"abc", kAbc, "", DigestVerdict::match()},
+      {"abc", "", kAbc, DigestVerdict::match()},
+      {"abc", "900150983CD24FB0D6963F7D28E17F72", "", DigestVerdict::mismatch()},
+      {"abc", "", "", DigestVerdict::mismatch()},
+      {"abd", kAbc, kAbc, DigestVerdict::mismatch()},
+      {"", kEmpty, "", DigestVerdict::match()},
   };
   for (const DigestCase& row : table) {
     EXPECT_EQ(CDownLoadImpl::checkMD5(file(row.contents), row.md5, row.md5Extra, "5.0.0.0"), row.expected)
@@ -75,7 +107,7 @@ TEST_F(DigestTest, LargeFilesHashLikeOnePiece) {
     ASSERT_EQ(EVP_Digest(contents.data(), contents.size(), digest, &length, EVP_md5(), nullptr), 1);
     char hex[33];
     for (unsigned i = 0; i < length; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
-    EXPECT_EQ(CDownLoadImpl::checkMD5(file(contents), hex, "", "1"), 1) << size;
+    EXPECT_TRUE(CDownLoadImpl::checkMD5(file(contents), hex, "", "1").matched()) << size;
   }
 }
 
@@ -101,7 +133,7 @@ TEST_F(DigestTest, DISABLED_FilePastFourGibibytesHashesWhole) {
   ASSERT_EQ(std::filesystem::file_size(path), static_cast<uintmax_t>(k4GiB + 1048576 + 13));
   const char* expected = "bca58ec368bc2c116a49a831d3eafc07";
 
-  EXPECT_EQ(CDownLoadImpl::checkMD5(path, expected, "", "7.0"), 1);
+  EXPECT_TRUE(CDownLoadImpl::checkMD5(path, expected, "", "7.0").matched());
   EXPECT_EQ(readFile(path + ".db"), std::string("7.0###") + expected);
 }
 

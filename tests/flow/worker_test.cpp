@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "Common/DownloadSourceSelection.h"
 #include "Common/InstallWorker.h"
@@ -69,7 +70,7 @@ TEST(DurationTextTest, SelectionIsLoggedInMillisecondsWithTwoDecimals) {
 class ScriptedDownload : public IInstallerDownload {
  public:
   std::vector<int> results;
-  int digestResult = 1;
+  DigestVerdict digestResult = DigestVerdict::match();
   std::vector<std::string> urls;
   std::function<void()> onDownload;
   int SuperDownloadFile(const std::string& url, const std::string&, const std::string&,
@@ -80,7 +81,8 @@ class ScriptedDownload : public IInstallerDownload {
     size_t i = urls.size() - 1;
     return i < results.size() ? results[i] : results.back();
   }
-  int checkMD5(const std::string&, const std::string&, const std::string&, const std::string&) override {
+  DigestVerdict checkMD5(const std::string&, const std::string&, const std::string&,
+                         const std::string&) override {
     return digestResult;
   }
 };
@@ -297,12 +299,24 @@ TEST_F(InstallWorkerTest, BuiltInConfigurationStartsAfreshAndStillNeedsTheDigest
   bool staleGoneBeforeDownload = false;
   ScriptedDownload download;
   download.results = {1};
-  download.digestResult = 0;
+  download.digestResult = DigestVerdict::mismatch();
   download.onDownload = [&] { staleGoneBeforeDownload = !fileExists(files().installer); };
   run(download);
   EXPECT_TRUE(staleGoneBeforeDownload);
   EXPECT_EQ(window.callsStartingWith("clearAppData").size(), 1u);
   // A configuration without a matching digest is a digest failure, never a pass.
+  EXPECT_EQ(events.summary().back(), "DownloaderFailed:-5");
+  EXPECT_EQ(window.callsStartingWith("box"), std::vector<std::string>{"box 7"});
+  EXPECT_FALSE(fileExists(productExe()));
+}
+
+// A check that could not open the file is no pass: its error code EPERM is 1, the value
+// a match once had.
+TEST_F(InstallWorkerTest, DigestErrorNeverRunsTheInstaller) {
+  ScriptedDownload download;
+  download.results = {1};
+  download.digestResult = DigestVerdict::error(EPERM);
+  run(download);
   EXPECT_EQ(events.summary().back(), "DownloaderFailed:-5");
   EXPECT_EQ(window.callsStartingWith("box"), std::vector<std::string>{"box 7"});
   EXPECT_FALSE(fileExists(productExe()));
