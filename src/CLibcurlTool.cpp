@@ -10,6 +10,7 @@
 #include "CDownloadTaskManager.h"
 #include "CDownloadThread.h"
 #include "logging/DiagnosticLog.h"
+#include "net/CurlSupport.h"
 
 static_assert(sizeof(long) >= 8, "file positions past 4 GiB need a 64-bit long for fseek");
 
@@ -71,8 +72,7 @@ int64_t publishedPosition(const DownloadTask& task, int64_t cursor) {
 }  // namespace
 
 CLibcurlTool::CLibcurlTool(const DownloadTimings& timings) : timings_(timings) {
-  static std::once_flag globalInit;
-  std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_ALL); });
+  ensureCurlReady();
   handle_ = curl_easy_init();
 }
 
@@ -82,18 +82,9 @@ CLibcurlTool::~CLibcurlTool() {
 
 int CLibcurlTool::applyCommonOptions() {
   CURL* curl = curlOf(handle_);
-  CURLcode code = curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  // Only web addresses: a redirect or a configured address must never reach a local file
-  // or another protocol.
-  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  CURLcode code = applyTransferLimits(curl, timings_.caFile);
   // HTTP/1.1 keeps the header names as the size probe reads them.
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (code == CURLE_OK && !timings_.caFile.empty()) {
-    code = curl_easy_setopt(curl, CURLOPT_CAINFO, timings_.caFile.c_str());
-  }
   return code;
 }
 

@@ -1,7 +1,7 @@
 #include "CurlPoster.h"
 
-#include "CurlSupport.h"
 #include "logging/DiagnosticLog.h"
+#include "net/CurlSupport.h"
 
 namespace qm {
 

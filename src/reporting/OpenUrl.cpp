@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "CurlSupport.h"
+#include "net/CurlSupport.h"
 
 namespace qm {
 
