@@ -1,6 +1,7 @@
 #include "Previewer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "Common/Languages.h"
@@ -11,18 +12,19 @@
 #include "toolkit/DialogBuilder.h"
 #include "toolkit/OffscreenRender.h"
 #include "toolkit/TextRenderer.h"
+#include "windows/CSlideShow.h"
+#include "windows/MessageBoxKinds.h"
+#include "windows/SplashSequence.h"
 
 namespace qm::preview {
 
 namespace {
 
 constexpr int kMainWidth = 650, kCollapsedHeight = 360, kExpandedHeight = 560;
-constexpr int kSlideWidth = 650, kSlideHeight = 300;
 constexpr double kThumbnailScale = 0.25;
 // What the previews fill the templates with: a progress of 40 per cent, 12.3 GB free.
 constexpr double kPreviewPercent = 40, kPreviewFreeGb = 12.3;
 constexpr const char* kFailedText = "Install failed, please install again!";
-constexpr const char* kPreviewVersion = "5.0.0";
 
 // "language_german.xml" -> "german".
 std::string shortName(const Language& language) {
@@ -40,66 +42,25 @@ void setText(ui::CPaintManagerUI& window, const char* name, const std::string& t
   if (ui::CControlUI* control = window.FindControl(name)) control->SetText(text);
 }
 
-SurfacePtr pngFromBytes(const std::string& bytes) {
-  struct Reader {
-    const std::string& bytes;
-    std::size_t at = 0;
-  } reader{bytes};
-  auto read = [](void* closure, unsigned char* data, unsigned int length) {
-    auto* r = static_cast<Reader*>(closure);
-    if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, r->bytes.data() + r->at, length);
-    r->at += length;
-    return CAIRO_STATUS_SUCCESS;
-  };
-  SurfacePtr surface(cairo_image_surface_create_from_png_stream(read, &reader));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  return surface;
-}
-
-// The message boxes: which language-file keys fill which control, the icon, and whether
-// the second button shows.
+// The message-box kinds the flows raise, with the names their pictures carry.
 struct BoxKind {
-  int value;
+  MessageBoxKind kind;
   const char* name;
-  const char* icon;
-  const char* describe;
-  const char* question;  // null: no question text
-  const char* yes;
-  const char* no;        // null: the hidden button's text is emptied
-  bool noShown;
 };
-constexpr const char* kHelpIcon = "skin\\message_help.png";
-constexpr const char* kErrorIcon = "skin\\message_exclamation.png";
 constexpr BoxKind kBoxKinds[] = {
-    {0, "replace", kHelpIcon, "ReplaceDesText", "ReplaceQueText", "ReplaceText", "CancelText", true},
-    {2, "cancel", kHelpIcon, "CancelDesText", "CancelQueText", "YesText", "NoText", true},
-    {3, "app-exist", kHelpIcon, "AppExistDesText", "AppExistQueText", "YesText", "NoText", true},
-    {4, "path-error", kErrorIcon, "PathErrorDesText", nullptr, "OkButtonText", nullptr, false},
-    {6, "install-timeout", kErrorIcon, "InstallRunTimeOutDesText", "InstallRunTimeOutQueText", "ConfirmText",
-     "CancelText", false},
-    {7, "md5-fail", kErrorIcon, "MD5FailDesText", "MD5FailQueText", "ConfirmText", "CancelText", false},
-    {8, "url-fail", kErrorIcon, "UrlFailDexText", "UrlFailQueText", "ConfirmText", "CancelText", false},
-    {9, "internet-fail", kErrorIcon, "InternetFailDesText", "InternetFailQueText", "ConfirmText", "CancelText", false},
-    {10, "internet-timeout", kErrorIcon, "InternetTimeoutDesText", "InternetTimeoutQueText", "ConfirmText",
-     "CancelText", false},
-    {11, "no-space", kErrorIcon, "NoEnoughSpaceDesText", nullptr, "OkButtonText", nullptr, false},
+    {MessageBoxKind::Replace, "replace"},          {MessageBoxKind::Cancel, "cancel"},
+    {MessageBoxKind::AppExist, "app-exist"},       {MessageBoxKind::PathError, "path-error"},
+    {MessageBoxKind::InstallRunTimeOut, "install-timeout"}, {MessageBoxKind::MD5Fail, "md5-fail"},
+    {MessageBoxKind::UrlFail, "url-fail"},         {MessageBoxKind::InternetFail, "internet-fail"},
+    {MessageBoxKind::InternetTimeout, "internet-timeout"}, {MessageBoxKind::NoEnoughSpace, "no-space"},
 };
+// The kind that only selects the alternate layout, whose texts are its own.
+constexpr int kAlternateBoxKind = 5;
 
 std::string labelText(ui::CControlUI* page, const char* key) {
-  if (!key) return {};
+  if (!key || !*key) return {};
   ui::CControlUI* label = ui::findControl(page, key);
   return label ? label->GetText() : std::string();
-}
-
-// The slide captions of a language's install page: "anima_text_1", "anima_text_2", ...
-// up to the first number missing.
-std::vector<std::string> captionsOf(ui::CControlUI* page) {
-  std::vector<std::string> captions;
-  for (int n = 1; ui::CControlUI* caption = ui::findControl(page, "anima_text_" + std::to_string(n)); ++n) {
-    captions.push_back(caption->GetText());
-  }
-  return captions;
 }
 
 // Lists the slide texts that do not fit (they are drawn into the picture, no window).
@@ -145,14 +106,14 @@ void Previewer::shoot(ui::CPaintManagerUI& window, const std::string& layout, ui
     findings_.add("render " + file, "cannot render " + scene);
     return;
   }
-  const std::string path = (outDir_ / (file + ".png")).string();
-  if (cairo_surface_write_to_png(picture.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
-    findings_.add("write " + path, "cannot write " + path);
-  }
-  keep(file, picture.get());
+  save(file, picture.get());
 }
 
-void Previewer::keep(const std::string& file, cairo_surface_t* picture) {
+void Previewer::save(const std::string& file, cairo_surface_t* picture) {
+  const std::string path = (outDir_ / (file + ".png")).string();
+  if (cairo_surface_write_to_png(picture, path.c_str()) != CAIRO_STATUS_SUCCESS) {
+    findings_.add("write " + path, "cannot write " + path);
+  }
   const int width = std::max(1, static_cast<int>(cairo_image_surface_get_width(picture) * kThumbnailScale));
   const int height = std::max(1, static_cast<int>(cairo_image_surface_get_height(picture) * kThumbnailScale));
   SurfacePtr thumbnail(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
@@ -200,7 +161,6 @@ void Previewer::mainWindow(int languageIndex, const Language& language) {
       setText(*window, label->GetName().c_str(), text);
     }
   }
-  const std::vector<std::string> captions = captionsOf(page);
 
   const auto scene = [&](const char* state) { return lang + ": main window, " + state; };
   const auto file = [&](const char* state) { return "main-" + lang + "-" + state; };
@@ -213,10 +173,7 @@ void Previewer::mainWindow(int languageIndex, const Language& language) {
   selectPage(*window, "set_layout", 0);
   shoot(*window, watchId, {kMainWidth, kExpandedHeight}, scene("licence panel"), file("licence"));
 
-  if (SurfacePtr first = slidePicture(1, captions, scene("first slide"))) {
-    window->AddImage("FirstFrame", first.get());
-    if (ui::CControlUI* play = window->FindControl("image_play")) play->SetBkImage("FirstFrame");
-  }
+  slides(*window, lang);
   if (auto* progress = dynamic_cast<ui::CProgressUI*>(window->FindControl("install_progress"))) {
     progress->SetValue(static_cast<int>(kPreviewPercent));
   }
@@ -232,76 +189,56 @@ void Previewer::mainWindow(int languageIndex, const Language& language) {
   shoot(*window, watchId, {kMainWidth, kCollapsedHeight}, scene("failed"), file("failed"));
 }
 
-void Previewer::messageBoxes(int, const Language& language) {
-  const std::string layout = "MessageBox.xml", lang = shortName(language);
+void Previewer::slides(ui::CPaintManagerUI& window, const std::string& lang) {
+  ui::CControlUI* area = window.FindControl("image_play");
+  if (!area) return;
+  SlideShowMetrics metrics;
+  while (window.FindControl("image_play_option" + std::to_string(metrics.count + 1))) ++metrics.count;
+  if (const ui::CControlUI* id = window.FindControl("Software_id")) {
+    metrics.softwareId = std::atoi(id->GetText().c_str());
+  }
+  CSlideShow show(metrics, *area, window, skin_, true);
+  {
+    CaptionWatch watch(lang + ": slide captions", findings_);
+    show.start();
+  }
+  area->SetBkImage("FirstFrame");
+  // The strip holds the pictures side by side, each with its captions.
+  cairo_surface_t* strip = window.GetRegisteredImage("Merge");
+  for (int i = 0; strip && i < show.pictureCount(); ++i) {
+    SurfacePtr slide(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, metrics.width, metrics.height));
+    cairo_t* cr = cairo_create(slide.get());
+    cairo_set_source_surface(cr, strip, -i * metrics.width, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    save("slide-" + lang + "-" + std::to_string(i + 1), slide.get());
+  }
+}
+
+void Previewer::messageBoxes(const Language& language) {
+  const std::string lang = shortName(language);
   ui::CControlUI* page = nullptr;
   std::unique_ptr<ui::CControlUI> texts = languagePage(language, "message_page", &page);
   if (!page) return;
   for (const BoxKind& kind : kBoxKinds) {
-    std::unique_ptr<ui::CPaintManagerUI> box = load(layout);
+    const MessageBoxPresentation look = messageBoxPresentation(static_cast<int>(kind.kind));
+    std::unique_ptr<ui::CPaintManagerUI> box = load(look.layoutFile);
     if (!box) return;
-    if (ui::CControlUI* icon = box->FindControl("iconimage")) icon->SetBkImage(kind.icon);
-    if (ui::CControlUI* no = box->FindControl("btn_no")) no->SetVisible(kind.noShown);
-    setText(*box, "btn_yes", labelText(page, kind.yes));
-    setText(*box, "btn_no", labelText(page, kind.no));
-    setText(*box, "msg_describe", labelText(page, kind.describe));
-    setText(*box, "msg_question", labelText(page, kind.question));
-    shoot(*box, layout + " " + lang, box->GetWindowAttributes().size,
+    if (ui::CControlUI* icon = box->FindControl("iconimage")) icon->SetBkImage(look.icon);
+    if (ui::CControlUI* no = box->FindControl("btn_no")) no->SetVisible(look.noVisible);
+    setText(*box, "btn_yes", labelText(page, look.yesKey));
+    setText(*box, "btn_no", labelText(page, look.noKey));
+    setText(*box, "msg_describe", labelText(page, look.describeKey));
+    setText(*box, "msg_question", labelText(page, look.questionKey));
+    shoot(*box, std::string(look.layoutFile) + " " + lang, box->GetWindowAttributes().size,
           lang + ": message box " + kind.name, "box-" + lang + "-" + kind.name);
   }
 }
 
 void Previewer::alternateMessageBox() {
-  const std::string layout = "MessageBox_down.xml";
+  const std::string layout = messageBoxPresentation(kAlternateBoxKind).layoutFile;
   if (std::unique_ptr<ui::CPaintManagerUI> box = load(layout)) {
     shoot(*box, layout, box->GetWindowAttributes().size, "alternate message box", "box-alternate");
-  }
-}
-
-SurfacePtr Previewer::slidePicture(int i, const std::vector<std::string>& captions, const std::string& scene) {
-  const auto bytes = skin_.read("skin\\anima\\" + std::to_string(i) + ".png");
-  SurfacePtr image = bytes ? pngFromBytes(*bytes) : nullptr;
-  if (!image) return nullptr;
-  SurfacePtr slide(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSlideWidth, kSlideHeight));
-  cairo_t* cr = cairo_create(slide.get());
-  cairo_save(cr);
-  cairo_scale(cr, static_cast<double>(kSlideWidth) / cairo_image_surface_get_width(image.get()),
-              static_cast<double>(kSlideHeight) / cairo_image_surface_get_height(image.get()));
-  cairo_set_source_surface(cr, image.get(), 0, 0);
-  cairo_paint(cr);
-  cairo_restore(cr);
-  const std::size_t position = static_cast<std::size_t>(i - 1);
-  if (position < captions.size() && !captions[position].empty()) {
-    std::string caption = captions[position];
-    if (const auto br = caption.find("{n}"); br != std::string::npos) caption.replace(br, 3, "\n");
-    ui::TextStyle style;
-    style.font = ui::FontInfo{"Microsoft YaHei", 15, true, false, false};  // 11 points
-    style.color = 0xFF4A4A4A;
-    style.format.align = ui::HorizontalAlign::Center;
-    style.format.valign = ui::VerticalAlign::Top;
-    style.format.singleLine = false;
-    CaptionWatch watch(scene, findings_);
-    ui::drawText(cr, ui::UIRect{30, 40, kSlideWidth - 30, 140}, caption, style);
-  }
-  cairo_destroy(cr);
-  return slide;
-}
-
-void Previewer::slides(int, const Language& language) {
-  const std::string lang = shortName(language);
-  ui::CControlUI* page = nullptr;
-  std::unique_ptr<ui::CControlUI> texts = languagePage(language, "install_page", &page);
-  if (!page) return;
-  const std::vector<std::string> captions = captionsOf(page);
-  for (int i = 1;; ++i) {
-    const std::string name = "slide-" + lang + "-" + std::to_string(i);
-    SurfacePtr slide = slidePicture(i, captions, lang + ": slide " + std::to_string(i));
-    if (!slide) break;
-    const std::string path = (outDir_ / (name + ".png")).string();
-    if (cairo_surface_write_to_png(slide.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
-      findings_.add("write " + path, "cannot write " + path);
-    }
-    keep(name, slide.get());
   }
 }
 
@@ -309,17 +246,23 @@ void Previewer::splash() {
   const std::string layout = "transWnd.xml";
   std::unique_ptr<ui::CPaintManagerUI> window = load(layout);
   if (!window) return;
-  if (ui::CControlUI* version = window->FindControl("version")) version->SetText(version->GetText() + kPreviewVersion);
-  ui::CControlUI* fore = window->FindControl("foreImage");
+  // The product's version from the built-in configuration, as the splash shows it.
+  std::unique_ptr<ui::CControlUI> configure = ui::buildControlTree(skin_, "configure/configure.xml");
+  const ui::CControlUI* version = ui::findControl(configure.get(), "Software_version");
+  if (ui::CControlUI* label = window->FindControl("version"); label && version) {
+    label->SetText(label->GetText() + splashVersionText(version->GetText()));
+  }
+  ui::CControlUI* logo = window->FindControl("foreImage");
   ui::CControlUI* light = window->FindControl("outImage");
-  // The frames of the first ticks, which show every logo and every light frame, and the
-  // first frame without the light overlay.
-  for (int tick : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 24}) {
-    if (tick > 0 && fore) fore->SetBkImage("skin/gif/" + std::to_string((tick - 1) % 9 + 1) + ".png");
-    if (tick > 0 && light) light->SetBkImage(tick < 24 ? "skin/light_gif/" + std::to_string(tick % 12 + 1) + ".png" : "");
+  shoot(*window, layout, window->GetWindowAttributes().size, "splash, before its first tick", "splash-00");
+  // The ticks that show every logo and every light frame, and the first without the light.
+  for (unsigned tick : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 23u}) {
+    const SplashFrame frame = splashFrame(tick);
+    if (logo) logo->SetBkImage(frame.logo);
+    if (light) light->SetBkImage(frame.overlay);
     char file[32];
-    std::snprintf(file, sizeof file, "splash-%02d", tick);
-    shoot(*window, layout, window->GetWindowAttributes().size, "splash, tick " + std::to_string(tick), file);
+    std::snprintf(file, sizeof file, "splash-%02u", tick + 1);
+    shoot(*window, layout, window->GetWindowAttributes().size, "splash, tick " + std::to_string(tick + 1), file);
   }
 }
 

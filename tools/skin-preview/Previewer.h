@@ -36,16 +36,15 @@ class Previewer {
   Previewer(const ui::ILayoutSource& skin, std::filesystem::path outDir, Findings& findings)
       : skin_(skin), outDir_(std::move(outDir)), findings_(findings) {}
 
-  // The main window collapsed, with each panel open, the progress page and the finish
-  // page in both outcomes.
+  // The main window collapsed, with each panel open, the progress page with the slides
+  // and their captions, and the finish page in both outcomes.
   void mainWindow(int languageIndex, const Language& language);
   // Every message-box kind with this language's texts.
-  void messageBoxes(int languageIndex, const Language& language);
+  void messageBoxes(const Language& language);
   // The alternate message box, whose texts are its layout's own.
   void alternateMessageBox();
-  // The slide pictures with this language's captions.
-  void slides(int languageIndex, const Language& language);
-  // The splash from its first frame until the light overlay is gone.
+  // The splash with the product's version, from its first frame until the light overlay
+  // is gone.
   void splash();
 
   const std::vector<Shot>& shots() const { return shots_; }
@@ -56,12 +55,13 @@ class Previewer {
   // Renders the window at `size` into `file`, watching its texts under `scene`.
   void shoot(ui::CPaintManagerUI& window, const std::string& layout, ui::UISize size, const std::string& scene,
              const std::string& file);
-  void keep(const std::string& file, cairo_surface_t* picture);
+  // Writes the picture into `file`.png and keeps its thumbnail.
+  void save(const std::string& file, cairo_surface_t* picture);
+  // The slide show of the window's language: "FirstFrame" and the strip registered, each
+  // slide with its captions saved.
+  void slides(ui::CPaintManagerUI& window, const std::string& lang);
   // The labels of a language file's container ("install_page", "message_page"), or null.
   std::unique_ptr<ui::CControlUI> languagePage(const Language& language, const char* page, ui::CControlUI** found);
-  // The slide picture i (from 1) with the captions drawn in; null when there is none.
-  SurfacePtr slidePicture(int i, const std::vector<std::string>& captions, const std::string& scene);
-
   const ui::ILayoutSource& skin_;
   std::filesystem::path outDir_;
   Findings& findings_;

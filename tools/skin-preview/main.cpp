@@ -139,8 +139,7 @@ int main(int argc, char** argv) {
     const Language& language = languages[static_cast<std::size_t>(index)];
     if (!language.offered) continue;
     previewer.mainWindow(index, language);
-    previewer.messageBoxes(index, language);
-    previewer.slides(index, language);
+    previewer.messageBoxes(language);
   }
   previewer.alternateMessageBox();
   previewer.splash();
