@@ -9,6 +9,7 @@
 #include "platform/Console.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/EmbeddedSkin.h"
+#include "toolkit/FontSetup.h"
 #include "toolkit/SkinPackage.h"
 
 namespace qm {
@@ -44,6 +45,9 @@ int runSetup(int argc, char** argv) {
                  kMainWindowLayout, error.c_str());
     return 1;
   }
+  // The layouts' faces map onto installed fonts through the skin's font configuration;
+  // without it every text still shows, in the system's choice of faces.
+  if (!ui::loadSkinFonts(*skin, &error)) std::fprintf(stderr, "Quillmarsh Setup: fonts: %s\n", error.c_str());
 
   ProductRecordLoad load = loadProductRecord(LayoutLabels(layout));
   configureDiagnosticLog(*load.record);
