@@ -4,7 +4,9 @@
 
 namespace qm::platform {
 
-// Sends everything written to standard output from now on nowhere.
+// Points descriptor 1 at /dev/null, so everything written to standard output from now on
+// goes nowhere. When /dev/null cannot be opened, standard output is left as it is; it is
+// never closed.
 void discardStandardOutput();
 
 }  // namespace qm::platform
