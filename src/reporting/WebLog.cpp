@@ -130,7 +130,7 @@ int WebLog::lookupUser() {
     return -1;
   }
   std::string answer;
-  if (getWithTries(serverBase_ + "/QueryUser?guid=" + storedGuid, &answer, kTries) != 0) return -2;
+  if (getWithTries(serverBase_ + "/QueryUser?guid=" + urlEncode(storedGuid), &answer, kTries) != 0) return -2;
   guid_ = storedGuid;
   if (answer.empty()) {
     userId_ = storedUserId;
@@ -185,15 +185,17 @@ int WebLog::AddUserLog(int operationCode, int result, const char* resultData, in
     useTimeSeconds_ = static_cast<uint32_t>(ticks_.now() - createdTick_) / 1000;
   if (operationCode == 0 || softwareId == 0 || guid_.empty()) return -1;
   geolocateIfUnknown();
-  std::string url = serverBase_ + "/AddUserLog?USER_ID=" + userId_ +
+  // Every text value is encoded: a blank (a country such as "New Zealand") or a '&' would
+  // otherwise break the address or add a field. The service decodes them.
+  std::string url = serverBase_ + "/AddUserLog?USER_ID=" + urlEncode(userId_) +
                     "&OP_ID=" + requestInteger(operationCode) +
-                    "&SoftWareID=" + requestInteger(softwareId) + "&RegEmail=" + text(email) +
+                    "&SoftWareID=" + requestInteger(softwareId) + "&RegEmail=" + urlEncode(text(email)) +
                     "&UseTime=" + (useTimeSeconds_ ? std::to_string(useTimeSeconds_) : "") +
-                    "&Location=" + location_ + "&City=" + city_ + "&OutIP=" + outIp_ +
-                    "&LanguageId=" + requestInteger(languageId) + "&Result=" + requestInteger(result) +
-                    "&ResultData=" + text(resultData) + "&SiteID=" + requestInteger(siteId) +
-                    "&CurVersion=" + text(currentVersion) + "&ActivityID=" + requestInteger(activityId) +
-                    "&VersionID=" + requestInteger(versionId);
+                    "&Location=" + urlEncode(location_) + "&City=" + urlEncode(city_) +
+                    "&OutIP=" + urlEncode(outIp_) + "&LanguageId=" + requestInteger(languageId) +
+                    "&Result=" + requestInteger(result) + "&ResultData=" + urlEncode(text(resultData)) +
+                    "&SiteID=" + requestInteger(siteId) + "&CurVersion=" + urlEncode(text(currentVersion)) +
+                    "&ActivityID=" + requestInteger(activityId) + "&VersionID=" + requestInteger(versionId);
   std::string answer;
   openUrl(url, &answer);
   return answer.empty() ? -1 : 0;
@@ -201,11 +203,11 @@ int WebLog::AddUserLog(int operationCode, int result, const char* resultData, in
 
 int WebLog::ReportLog(int softwareId, const char* email, const char* content, const char* uploadId) {
   if (softwareId == 0) return -1;
-  std::string encoded = urlEncode(text(content));
   geolocateIfUnknown();
-  std::string url = serverBase_ + "/ReportLog?USER_ID=" + userId_ +
-                    "&SoftWareID=" + requestInteger(softwareId) + "&Email=" + text(email) +
-                    "&OutIP=" + outIp_ + "&Content=" + encoded + "&UploadID=" + text(uploadId);
+  std::string url = serverBase_ + "/ReportLog?USER_ID=" + urlEncode(userId_) +
+                    "&SoftWareID=" + requestInteger(softwareId) + "&Email=" + urlEncode(text(email)) +
+                    "&OutIP=" + urlEncode(outIp_) + "&Content=" + urlEncode(text(content)) +
+                    "&UploadID=" + urlEncode(text(uploadId));
   std::string answer;
   openUrl(url, &answer);
   return answer.empty() ? -1 : 0;

@@ -297,7 +297,7 @@ TEST_F(WebLogTest, AddUserLogSendsEveryValueInOrder) {
   auto sent = server.requestsTo("/AddUserLog");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].target,
-            "/AddUserLog?USER_ID=77&OP_ID=00000007&SoftWareID=00000032&RegEmail=a@b.c&UseTime="
+            "/AddUserLog?USER_ID=77&OP_ID=00000007&SoftWareID=00000032&RegEmail=a%40b.c&UseTime="
             "&Location=Germany&City=Berlin&OutIP=203.0.113.7&LanguageId=00001033"
             "&Result=-0000001&ResultData=data&SiteID=00000101&CurVersion=2.0"
             "&ActivityID=00000003&VersionID=00000004");
@@ -348,7 +348,7 @@ TEST_F(WebLogTest, AddUserLogFailsOnAnEmptyAnswer) {
   EXPECT_EQ(server.requestsTo("/AddUserLog").size(), 1u);
 }
 
-TEST_F(WebLogTest, ReportLogEncodesOnlyTheContent) {
+TEST_F(WebLogTest, ReportLogEncodesEveryTextValue) {
   answer(server.server(), "/ReportLog", "ok");
   auto client = initialisedClient();
 
@@ -357,7 +357,7 @@ TEST_F(WebLogTest, ReportLogEncodesOnlyTheContent) {
   auto sent = server.requestsTo("/ReportLog");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].target,
-            "/ReportLog?USER_ID=77&SoftWareID=00000032&Email=me@x.y&OutIP=203.0.113.7"
+            "/ReportLog?USER_ID=77&SoftWareID=00000032&Email=me%40x.y&OutIP=203.0.113.7"
             "&Content=a+b%26c&UploadID=u9");
 }
 
