@@ -22,16 +22,21 @@ constexpr long kReadChunk = 16384;
 struct Transfer {
   CURL* handle;
   std::string* answer;
+  size_t received = 0;
 };
 
-// Takes the body only of a status-200 answer; anything else ends the transfer unread.
+// Takes the body only of a status-200 answer; anything else, and an answer that grows
+// past the cap, ends the transfer.
 size_t onBody(char* data, size_t size, size_t count, void* context) {
   auto* transfer = static_cast<Transfer*>(context);
   long status = 0;
   curl_easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &status);
   if (status != 200) return 0;
-  transfer->answer->append(data, size * count);
-  return size * count;
+  const size_t bytes = size * count;
+  if (bytes > kMaxPageAnswerBytes - transfer->received) return 0;
+  transfer->received += bytes;
+  transfer->answer->append(data, bytes);
+  return bytes;
 }
 
 long wholeSecondsAtLeastOne(std::chrono::milliseconds limit) {
@@ -64,6 +69,8 @@ int openUrl(const std::string& url, std::string* answer, const WebLogTimings& ti
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
                                                 wholeSecondsAtLeastOne(timings.getReceiveTimeout));
+  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS,
+                                                static_cast<long>(timings.getTotalTimeout.count()));
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, kReadChunk);
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, onBody);
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 namespace qm {
@@ -20,11 +21,18 @@ struct WebLogSettings {
   static WebLogSettings underBase(const std::string& base);
 };
 
+// The largest page answer taken: every answer of the services is a few kilobytes, and an
+// endless one must not fill the memory.
+inline constexpr size_t kMaxPageAnswerBytes = 1 << 20;
+
 struct WebLogTimings {
   // The page requests (GET).
   std::chrono::milliseconds getConnectTimeout{6000};
   // How long a page request may go without receiving anything.
   std::chrono::milliseconds getReceiveTimeout{6000};
+  // How long a page request may take in all: a service that trickles a byte now and then
+  // would otherwise hold the Setup's start for ever.
+  std::chrono::milliseconds getTotalTimeout{30000};
   // The analytics post.
   std::chrono::milliseconds postConnectTimeout{15000};
   std::chrono::milliseconds postTotalTimeout{20000};

@@ -489,6 +489,49 @@ TEST_F(WebLogTest, AnUnreachableServerFailsThePageRequest) {
   EXPECT_EQ(client->openUrl(base + "/x", &body), -1);
 }
 
+// --- limits of the page GET -----------------------------------------------------------
+
+TEST_F(WebLogTest, APageThatTricklesIsGivenUpAtTheTotalLimit) {
+  // A byte every 100 ms keeps the "nothing arrived" limit from ever firing.
+  std::atomic<bool> stop{false};
+  server.server().Get("/trickle", [&stop](const httplib::Request&, httplib::Response& response) {
+    response.set_content_provider("text/plain", [&stop](size_t, httplib::DataSink& sink) {
+      for (int i = 0; i < 300 && !stop; ++i) {
+        if (!sink.write("x", 1)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      sink.done();
+      return true;
+    });
+  });
+  server.start();
+  WebLogTimings timings = fastTimings();
+  timings.getTotalTimeout = std::chrono::milliseconds(1500);
+  WebLog client(registry, settings(), timings, machine, ticks);
+
+  std::string body;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(client.openUrl(server.base() + "/trickle", &body), -1);
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  stop = true;
+  server.stop();  // the handler uses the flag on this stack
+  EXPECT_LT(elapsed, std::chrono::seconds(15)) << "the trickle lasts 30 s";
+  EXPECT_LT(body.size(), 100u);
+}
+
+TEST_F(WebLogTest, AnAnswerPastTheSizeCapIsRefused) {
+  answer(server.server(), "/huge", std::string(kMaxPageAnswerBytes + 1, 'a'));
+  answer(server.server(), "/full", std::string(kMaxPageAnswerBytes, 'b'));
+  auto client = makeClient();
+
+  std::string body;
+  EXPECT_EQ(client->openUrl(server.base() + "/huge", &body), -1);
+  EXPECT_LE(body.size(), kMaxPageAnswerBytes);
+  std::string full;
+  EXPECT_EQ(client->openUrl(server.base() + "/full", &full), 0);
+  EXPECT_EQ(full.size(), kMaxPageAnswerBytes);
+}
+
 // --- the analytics hit ----------------------------------------------------------------
 
 class SendEventTest : public WebLogTest {
@@ -620,3 +663,4 @@ TEST(NewGuidText, IsUpperCaseAndFresh) {
 
 }  // namespace
 }  // namespace qm
+
