@@ -33,6 +33,39 @@ const Wow64Remap* remapFor64BitId(int32_t id64) {
   return nullptr;
 }
 
+constexpr size_t kFileNameMax = 255;
+
+// The answer's values that end up as names in the temporary folder.
+struct AnswerNames {
+  std::string softwareName;
+  std::string softwareVersion;
+  std::string downloadUrl;
+};
+
+// Why names from the service's answer cannot be used as the work folder's and the
+// installer's names; empty when they can. A value the answer leaves empty names nothing
+// by itself; the names made from the values must still be single safe names.
+std::string unsafeAnswerName(const AnswerNames& names) {
+  auto lastSegment = [](const std::string& url) { return url.substr(url.rfind('/') + 1); };
+  const struct {
+    const char* field;
+    std::string value;
+  } values[] = {{"Software_name", names.softwareName},
+                {"Software_version", names.softwareVersion},
+                {"the file name of Download_url", lastSegment(names.downloadUrl)}};
+  for (const auto& [field, value] : values) {
+    if (!value.empty() && !platform::isSafeFileName(value))
+      return std::string(field) + " is not a single safe file name";
+  }
+  if (!platform::isSafeFileName(platform::workFolderName(names.downloadUrl, names.softwareName)))
+    return "it names no work folder";
+  // Its parts are checked above; together they must still fit in a name, companions too.
+  const std::string installer = platform::installerFileName(names.downloadUrl, names.softwareVersion);
+  if (installer.size() + std::string(platform::kTaskInfoSuffix).size() > kFileNameMax)
+    return "the installer's file name is too long";
+  return {};
+}
+
 }  // namespace
 
 CConfigure::CConfigure(int32_t downloaderId, int32_t languageId, int32_t siteId,
@@ -127,6 +160,20 @@ int CConfigure::loadFromXml() {
     const char* text = e->GetText();
     return std::string(text ? text : "");
   };
+  // The names are judged before anything is taken: an unusable answer changes nothing,
+  // not even the ids the next query is sent with. Values the answer lacks stay as they are.
+  AnswerNames names{softwareName, softwareVersion, downloadUrl};
+  for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    std::string key = e->Name();
+    if (key == "Software_name") names.softwareName = textOf(e);
+    else if (key == "Software_version") names.softwareVersion = textOf(e);
+    else if (key == "Download_url") names.downloadUrl = textOf(e);
+  }
+  if (std::string why = unsafeAnswerName(names); !why.empty()) {
+    QLOG << " Configure Answer Unusable: " << why;
+    loadState = NotLoaded;
+    return 0;
+  }
   // Integer elements whose text is not a number leave their field as it was.
   auto readInteger = [&](const tinyxml2::XMLElement* e, auto* field) {
     std::string text = textOf(e);

@@ -11,7 +11,6 @@
 #include "Common/InstallWindow.h"
 #include "Common/Languages.h"
 #include "logging/DiagnosticLog.h"
-#include "platform/Paths.h"
 #include "platform/ProcessLaunch.h"
 #include "reporting/EventSink.h"
 
@@ -110,8 +109,11 @@ InstallerLaunch::InstallerLaunch(const CConfigure& record, IInstallWindow& windo
     : record_(record), window_(window), environment_(environment) {}
 
 InstallerRunResult InstallerLaunch::launchInstaller(const std::string& installerPath) {
-  const std::string logPath =
-      platform::tempFolder() + installerLogFileName(record_.softwareName, LocalTime::now());
+  // The log goes beside the installer, in the private work folder: a predictable name in
+  // the shared temporary folder could be a link someone planted, and the installer may
+  // run as root.
+  const std::string logPath = std::filesystem::path(installerPath).parent_path().string() + "/" +
+                              installerLogFileName(record_.softwareName, LocalTime::now());
   const InstallerCommand command =
       installerCommand(environment_.isInnoSetup, resolveInstallFolder(window_),
                        languageOrEnglish(window_.languageIndex()).installerCode, logPath);

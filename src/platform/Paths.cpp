@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "PrivateFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace qm::platform {
@@ -49,11 +51,14 @@ std::string workFolderName(const std::string& downloadUrl, const std::string& so
 }
 
 std::string prepareWorkFolder(const std::string& downloadUrl, const std::string& softwareName) {
-  std::string folder = tempFolder() + workFolderName(downloadUrl, softwareName) + "/";
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec)) return {};
-  return folder;
+  return privateFolder(tempFolder(), workFolderName(downloadUrl, softwareName));
+}
+
+bool isSafeFileName(const std::string& name) {
+  constexpr size_t kNameMax = 255;
+  // A leading dot also covers "." and "..", and refuses hidden names.
+  if (name.empty() || name.size() > kNameMax || name.front() == '.') return false;
+  return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 std::string installerFileName(const std::string& downloadUrl, const std::string& softwareVersion) {

@@ -17,13 +17,18 @@ std::string programFilesFolder();
 // first '.' after it; the product name when that part is empty.
 std::string workFolderName(const std::string& downloadUrl, const std::string& softwareName);
 
-// tempFolder() + workFolderName + '/', created with every missing parent.
-// Empty when the folder cannot be created.
+// The work folder: tempFolder() + workFolderName + '/' when that is (or can be made) a
+// folder only the effective user can write, else a fresh private folder beside it for the
+// rest of the process (see PrivateFolder.h). Empty when no such folder can be made.
 std::string prepareWorkFolder(const std::string& downloadUrl, const std::string& softwareName);
 
 // The downloaded installer's file name: the address's last segment cut before its last
 // '.', then the version, then ".exe".
 std::string installerFileName(const std::string& downloadUrl, const std::string& softwareVersion);
+
+// Whether a text can stand as one entry of a folder: not empty, not "." or "..", no '/',
+// '\\' or NUL, no leading '.', at most 255 bytes.
+bool isSafeFileName(const std::string& name);
 
 // Companions of the downloaded installer, beside it in the work folder.
 inline constexpr const char* kTaskInfoSuffix = ".xml";

@@ -58,3 +58,28 @@ TEST(DiagnosticLogSetupTest, AnUnloadedRecordLeavesNoLogInTheWorkFolder) {
   EXPECT_NE(readFile(path).find("--[Thread]("), std::string::npos);
   unsetenv("TMPDIR");
 }
+
+TEST(DiagnosticLogSetupTest, ALinkPlantedInAForeignWorkFolderIsNotWrittenThrough) {
+  qm::testing::TempFolder tmp;
+  setenv("TMPDIR", tmp.path().c_str(), 1);
+  // Someone else prepared the work folder, open to all, with the log's name linked to a
+  // file of the user's.
+  fs::path planted = tmp / "kestrelio_setup";
+  fs::create_directory(planted);
+  fs::permissions(planted, fs::perms::all);
+  qm::testing::writeFile(tmp / "victim", "precious\n");
+  fs::create_symlink(tmp / "victim", planted / "kestrelio_setup5.0.0.0.exe.log");
+
+  qm::ConfigureEnvironment environment;
+  qm::CConfigure record(32, 1033, 101, environment);
+  record.downloadUrl = "http://h/kestrelio_setup.exe";
+  record.softwareVersion = "5.0.0.0";
+  record.loadState = qm::Loaded;
+  std::string path = qm::configureDiagnosticLog(record);
+  QLOG << " a line";
+  unsetenv("TMPDIR");
+
+  EXPECT_EQ(readFile(tmp / "victim"), "precious\n");
+  EXPECT_EQ(path.rfind((fs::canonical(tmp.path()) / "kestrelio_setup.").string(), 0), 0u) << path;
+  EXPECT_NE(readFile(path).find(" a line"), std::string::npos);
+}

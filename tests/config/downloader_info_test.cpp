@@ -4,7 +4,9 @@
 #include <map>
 
 #include "ProductRecordLoad.h"
+#include "logging/DiagnosticLog.h"
 #include "reporting/IWebLog.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
 
 using namespace qm;
@@ -145,4 +147,54 @@ TEST_F(DownloaderInfoTest, NoAnswerLeavesTheRecordNotLoaded) {
   EXPECT_EQ(record.GetDownloaderInfo(), 1);
   EXPECT_EQ(record.loadFromXml(), 0);
   EXPECT_EQ(record.loadState, NotLoaded);
+}
+
+TEST_F(DownloaderInfoTest, NamesThatAreNotSingleSafeFileNamesMakeTheAnswerUnusable) {
+  qm::testing::TempFolder logFolder;
+  const std::string logPath = (logFolder / "setup.log").string();
+  qm::logging::configureDiagnosticLogFile(logPath);
+  const struct {
+    const char* elements;
+    const char* field;
+  } cases[] = {
+      {"<Software_name>../../etc</Software_name><Download_url>http://svc/</Download_url>",
+       "Software_name"},
+      {"<Software_name>a/b</Software_name>", "Software_name"},
+      {"<Software_name>.hidden</Software_name>", "Software_name"},
+      {"<Software_version>/../../x</Software_version>", "Software_version"},
+      {"<Software_version>5\\..\\x</Software_version>", "Software_version"},
+      {"<Download_url>http://svc/a\\..\\k.exe</Download_url>", "Download_url"},
+      {"<Download_url>http://svc/..</Download_url>", "Download_url"},
+      {"<Download_url>http://svc/</Download_url>", "no work folder"},
+      {"<Software_name>.</Software_name><Download_url>http://svc/</Download_url>", "Software_name"},
+  };
+  for (const auto& c : cases) {
+    const size_t logged = qm::testing::readFile(logPath).size();
+    log_ = {};
+    // The answer also names other ids: an unusable one must not change the next query.
+    std::string answer = std::string("<r><Downloader_id>77</Downloader_id>") + c.elements + "</r>";
+    log_.answers = {answer, answer, answer};
+    ProductRecordLoad load = loadProductRecord(layout_, environment());
+    EXPECT_EQ(load.record->loadSource, File) << c.elements;
+    EXPECT_EQ(load.record->softwareName, "From Layout") << c.elements;
+    ASSERT_EQ(log_.queries.size(), 3u) << c.elements;
+    EXPECT_EQ(log_.queries[2][0], 32) << c.elements;
+    // Each refused answer says why in the diagnostic log.
+    std::string lines = qm::testing::readFile(logPath).substr(logged);
+    EXPECT_NE(lines.find(" Configure Answer Unusable: "), std::string::npos) << lines;
+    EXPECT_NE(lines.find(c.field), std::string::npos) << c.field << "\n" << lines;
+  }
+}
+
+TEST_F(DownloaderInfoTest, AnOverlongNameMakesTheAnswerUnusable) {
+  const std::string longName(256, 'k');
+  log_.answers = {"<r><Software_name>" + longName + "</Software_name></r>",
+                  "<r><Download_url>http://svc/" + std::string(250, 'k') + ".exe</Download_url>"
+                  "<Software_version>5.0.0.0</Software_version></r>",
+                  "<r><Software_name>" + std::string(255, 'k') + "</Software_name></r>"};
+  ProductRecordLoad load = loadProductRecord(layout_, environment());
+  EXPECT_EQ(log_.queries.size(), 3u);
+  // 255 bytes is a name; the installer's 250 + 7 + 4 bytes are not.
+  EXPECT_EQ(load.record->loadSource, Xml);
+  EXPECT_EQ(load.record->softwareName, std::string(255, 'k'));
 }

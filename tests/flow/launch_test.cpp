@@ -102,10 +102,13 @@ TEST_F(InstallerLaunchTest, SampleInstallerInstallsTheProductSilentlyWithItsLog)
 
   const auto productFolder = root / "Apps" / "Quillmarsh Kestrelio";
   EXPECT_TRUE(std::filesystem::exists(productFolder / "RedUdireRirev.exe"));
-  // Its log lies in the temporary folder under the product's name and the time.
+  // Its log lies beside the installer (in the work folder) under the product's name and
+  // the time, and nothing is left in the shared temporary folder.
+  EXPECT_TRUE(std::filesystem::is_empty(tempFolder));
   std::vector<std::string> logs;
-  for (const auto& entry : std::filesystem::directory_iterator(tempFolder))
-    logs.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(root.path())) {
+    if (entry.path().extension() == ".log") logs.push_back(entry.path().filename().string());
+  }
   ASSERT_EQ(logs.size(), 1u);
   EXPECT_TRUE(std::regex_match(logs[0], std::regex("Quillmarsh Kestrelio_Setup_[0-9]{14}\\.log")))
       << logs[0];

@@ -354,7 +354,11 @@ TEST_F(InstallWorkerTest, InstallerTimeOutShowsTheFailureAndLeavesItRunning) {
 }
 
 TEST_F(InstallWorkerTest, UnusableWorkFolderEndsTheWorkerQuietly) {
-  writeFile(tempFolder + "kestrelio_setup", "a file where the folder goes");
+  // A file holds the folder's name, and a fresh folder beside it would need a name longer
+  // than a folder entry may be.
+  const std::string longName(250, 'k');
+  record->downloadUrl = "http://h/" + longName + ".exe";
+  writeFile(tempFolder + longName, "a file where the folder goes");
   ScriptedDownload download;
   download.results = {1};
   run(download);

@@ -1,4 +1,5 @@
 #include "platform/Paths.h"
+#include "platform/PrivateFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,16 @@ TEST(PathsTest, WorkFolderAndInstallerNamesFollowTheDownloadAddress) {
   }
 }
 
+TEST(PathsTest, SafeFileNamesAreSingleVisibleEntries) {
+  for (std::string name : {std::string("kestrelio_setup"), std::string("Quillmarsh Kestrelio"),
+                           std::string("5.0.0.0"), std::string("a..b"), std::string(255, 'k')})
+    EXPECT_TRUE(isSafeFileName(name)) << name;
+  for (std::string name : {std::string(), std::string("."), std::string(".."),
+                           std::string(".hidden"), std::string("a/b"), std::string("/"),
+                           std::string("a\\b"), std::string("a\0b", 3), std::string(256, 'k')})
+    EXPECT_FALSE(isSafeFileName(name)) << name;
+}
+
 class TempDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,15 +67,20 @@ TEST_F(TempDirTest, TempFolderIsCanonicalWithTrailingSlash) {
   EXPECT_EQ(tempFolder(), fs::canonical(dir_ / "real").string() + "/");
 }
 
-TEST_F(TempDirTest, PrepareWorkFolderCreatesMissingParents) {
+TEST_F(TempDirTest, PrepareWorkFolderCreatesAPrivateFolder) {
   std::string folder = prepareWorkFolder("http://h/x/kestrelio.exe", "K");
   EXPECT_EQ(folder, fs::canonical(dir_ / "real").string() + "/kestrelio/");
   EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
 }
 
-TEST_F(TempDirTest, PrepareWorkFolderFailsWhenAFileBlocksIt) {
+TEST_F(TempDirTest, AFileInTheWayGivesAFreshPrivateFolderAndStaysUntouched) {
   std::FILE* f = std::fopen((dir_ / "real" / "blocked").c_str(), "w");
   ASSERT_NE(f, nullptr);
   std::fclose(f);
-  EXPECT_EQ(prepareWorkFolder("http://h/blocked.exe", "K"), "");
+  std::string folder = prepareWorkFolder("http://h/blocked.exe", "K");
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.rfind(fs::canonical(dir_ / "real").string() + "/blocked.", 0), 0u) << folder;
+  EXPECT_TRUE(isPrivateFolder(folder));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "real" / "blocked"));
 }
