@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "FakeMachine.h"
+#include "fakes/FakeMachine.h"
 #include "reporting/WebLog.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
