@@ -13,12 +13,19 @@ namespace qm::logging {
 
 namespace {
 
+// The loggers' storage is held by a shared pointer that exit() would release while other
+// threads still log; this copy, never released, keeps it for the life of the process.
+[[maybe_unused]] const auto* const keepLoggerStorage =
+    new el::base::type::StoragePointer(el::Helpers::storage());
+
 // The name of the error log file inside "Logs"; empty in this program, so the file is
 // called ".log".
-const std::string errorLogName;
+constexpr const char* kErrorLogName = "";
 
+// Never destroyed, as the path below: the error log is written from reporting threads
+// that may still run while the process exits.
 std::mutex& errorLogLock() {
-  static std::mutex lock;
+  static std::mutex& lock = *new std::mutex;
   return lock;
 }
 
@@ -53,7 +60,7 @@ int traceDownloaderInfoQuery(const std::string& tempFolder, const std::function<
 std::string errorLogPathFor(const std::string& executablePath) {
   auto slash = executablePath.rfind('/');
   std::string folder = slash == std::string::npos ? std::string() : executablePath.substr(0, slash);
-  return folder + "/Logs/" + errorLogName + ".log";
+  return folder + "/Logs/" + kErrorLogName + ".log";
 }
 
 std::string errorLogTimestamp(int year, int month, int day, int hour, int minute, int second) {
@@ -64,7 +71,7 @@ std::string errorLogTimestamp(int year, int month, int day, int hour, int minute
 
 void writeErrorLog(const char* format, ...) {
   std::lock_guard<std::mutex> guard(errorLogLock());
-  static const std::string path = errorLogPathFor(platform::executablePath());
+  static const std::string& path = *new std::string(errorLogPathFor(platform::executablePath()));
   std::FILE* file = std::fopen(path.c_str(), "ab+");
   if (!file) return;
   std::time_t now = std::time(nullptr);

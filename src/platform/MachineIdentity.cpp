@@ -89,7 +89,8 @@ bool MachineIdentity::adapters(std::vector<NetworkAdapter>* out) const {
 }
 
 const MachineIdentity& MachineIdentity::system() {
-  static const MachineIdentity machine;
+  // Never destroyed: reporting threads may still use it while the process exits.
+  static const MachineIdentity& machine = *new MachineIdentity;
   return machine;
 }
 

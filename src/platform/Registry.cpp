@@ -290,14 +290,15 @@ RegistryStore::RegistryStore(std::string machineRoot, std::string userRoot)
       damageReporter_([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }) {}
 
 RegistryStore& RegistryStore::system() {
-  static RegistryStore store = [] {
+  // Never destroyed: reporting threads may still use it while the process exits.
+  static RegistryStore& store = *[] {
     std::string config;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
       config = xdg;
     } else {
       config = homeFolder() + "/.config";
     }
-    return RegistryStore("/var/lib/quillmarsh/registry", config + "/quillmarsh/registry");
+    return new RegistryStore("/var/lib/quillmarsh/registry", config + "/quillmarsh/registry");
   }();
   return store;
 }
