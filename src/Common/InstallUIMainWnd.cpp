@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Common/InstallChecks.h"
+#include "Common/MainWindowHost.h"
 #include "Common/InstallWorker.h"
 #include "Common/InstallerDownload.h"
 #include "Common/InstallerFiles.h"
@@ -85,8 +86,31 @@ std::string formatSpaceNeed(const std::string& templ, const std::string& product
 
 }  // namespace
 
-InstallUIMainWnd::InstallUIMainWnd(IWizardHost& host, WizardServices services)
-    : host_(host), services_(std::move(services)) {}
+InstallUIMainWnd::InstallUIMainWnd(WizardServices services, IWizardHost* host)
+    : ownHost_(host ? nullptr : std::make_unique<MainWindowHost>(*this, services)),
+      host_(host ? *host : *ownHost_),
+      services_(std::move(services)) {}
+
+long InstallUIMainWnd::HandleMessage(unsigned message, long wParam, long lParam) {
+  if (message == ui::WM_TIMER) {
+    onTimer(static_cast<int>(wParam));
+    return 0;
+  }
+  if (message >= static_cast<unsigned>(UM_SHOW_LINKS) && message <= static_cast<unsigned>(UM_CLEAR_DOWNLOAD)) {
+    handleMessage(static_cast<int>(message));
+    return 0;
+  }
+  return WindowImplBase::HandleMessage(message, wParam, lParam);
+}
+
+long InstallUIMainWnd::OnSysCommand(unsigned command, bool& handled) {
+  if (command == ui::SC_CLOSE) {
+    handled = true;
+    onSystemClose();
+    return 0;
+  }
+  return WindowImplBase::OnSysCommand(command, handled);
+}
 
 InstallUIMainWnd::~InstallUIMainWnd() = default;
 
@@ -166,7 +190,7 @@ void InstallUIMainWnd::applyLanguage() {
 
   std::string error;
   std::unique_ptr<ui::CControlUI> texts;
-  if (language) texts = ui::buildControlTree(services_.skin, languageFilePath(index), nullptr, &error);
+  if (language) texts = ui::buildControlTree(*services_.skin, languageFilePath(index), nullptr, &error);
   if (!texts) QLOG << " Language file of index " << index << " not applied: " << error;
   ui::CControlUI* page = texts ? ui::findControl(texts.get(), "install_page") : nullptr;
   if (ui::CContainerUI* labels = page ? page->AsContainer() : nullptr) {
@@ -242,7 +266,7 @@ void InstallUIMainWnd::toggleLicensePanel() {
 
 // --- Notifications ---
 
-void InstallUIMainWnd::Notify(const ui::TNotifyUI& msg) {
+void InstallUIMainWnd::Notify(ui::TNotifyUI& msg) {
   ui::CControlUI* sender = msg.pSender;
   if (!sender) return;
   if (msg.sType == "click") {
@@ -409,7 +433,7 @@ int32_t InstallUIMainWnd::getSoftwareId() const { return record_ ? record_->soft
 void InstallUIMainWnd::startSlideShow() {
   if (!imagePlay_ || !layout_) return;
   SlideShowMetrics metrics{getSlideMetric(0), getSlideMetric(1), getSlideMetric(2), getSoftwareId()};
-  slideShow_ = std::make_unique<CSlideShow>(metrics, *imagePlay_, *layout_, services_.skin, true);
+  slideShow_ = std::make_unique<CSlideShow>(metrics, *imagePlay_, *layout_, *services_.skin, true);
   slideShow_->start();
   slideCurrent_ = 1;
   // Selecting the first dot notifies even though it is selected: that arms the timer.

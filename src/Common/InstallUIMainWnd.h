@@ -22,7 +22,8 @@
 #include "Common/InstallFlowEnvironment.h"
 #include "Common/InstallWindow.h"
 #include "Common/WizardHost.h"
-#include "toolkit/UITypes.h"
+#include "toolkit/WindowImplBase.h"
+#include "windows/CAlientWnd.h"
 
 namespace qm {
 
@@ -56,7 +57,7 @@ struct WizardTimings {
 // tests their own.
 struct WizardServices {
   InstallFlowEnvironment& environment;
-  const ui::ILayoutSource& skin;
+  std::shared_ptr<const ui::ILayoutSource> skin;
   // The user's language as a Windows language identifier (the country table's key).
   int32_t userLanguageId = 1033;
   // Loads the product record from the configure labels (service first, layout after).
@@ -70,12 +71,16 @@ struct WizardServices {
   IInstallerDownload* download = nullptr;
   // The folder the default installation folder goes into.
   std::string programFilesFolder = {};
+  // Ends the process at once (the boxes that end it, the splash).
+  std::function<void()> endProcess = {};
   WizardTimings timings = {};
+  SplashTimings splash = {};
 };
 
-class InstallUIMainWnd final : public IInstallWindow {
+class InstallUIMainWnd final : public ui::WindowImplBase, public IInstallWindow {
  public:
-  InstallUIMainWnd(IWizardHost& host, WizardServices services);
+  // With no host the window is shown through its own native window (GTK).
+  InstallUIMainWnd(WizardServices services, IWizardHost* host = nullptr);
   ~InstallUIMainWnd() override;
 
   // Once the layout is built: finds the controls, loads the product record, sets up the
@@ -83,7 +88,14 @@ class InstallUIMainWnd final : public IInstallWindow {
   void InitWindow(ui::CPaintManagerUI& layout);
 
   // The toolkit's notifications: "click", "link", "itemselect", "selectchanged".
-  void Notify(const ui::TNotifyUI& msg);
+  void Notify(ui::TNotifyUI& msg) override;
+
+  // WindowImplBase
+  std::string GetWindowClassName() const override { return kMainWindowClassName; }
+  std::string GetSkinFile() const override { return kMainWindowLayout; }
+  void InitWindow() override { InitWindow(m_pm); }
+  long HandleMessage(unsigned message, long wParam, long lParam) override;
+  long OnSysCommand(unsigned command, bool& handled) override;
   // A window timer fired.
   void onTimer(int id);
   // The window messages UM_SHOW_LINKS .. UM_CLEAR_DOWNLOAD.
@@ -146,6 +158,7 @@ class InstallUIMainWnd final : public IInstallWindow {
   void onUIThread(std::function<void()> change);
   ui::CControlUI* control(const std::string& name) const;
 
+  std::unique_ptr<IWizardHost> ownHost_;
   IWizardHost& host_;
   WizardServices services_;
   ui::CPaintManagerUI* layout_ = nullptr;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 
-#include "toolkit/UITypes.h"
+#include "toolkit/WindowImplBase.h"
 
 namespace qm {
 
@@ -42,10 +44,25 @@ class ISplashHost {
   virtual void endProcess() = 0;
 };
 
-class CAlientWnd {
+class CAlientWnd final : public ui::WindowImplBase, private ISplashHost {
  public:
+  // With no host the splash acts through its own window and ends the process through
+  // endProcess.
   CAlientWnd(std::string commandLine, const std::string& version, platform::IProcessLauncher& launcher,
-             ISplashHost& host, SplashTimings timings = {});
+             ISplashHost* host = nullptr, SplashTimings timings = {}, std::function<void()> endProcess = {});
+
+  // Creates the splash with no owner, centres it on its monitor and runs it modally;
+  // the process ends from inside the run.
+  static void run(const std::string& commandLine, const std::string& version, platform::IProcessLauncher& launcher,
+                  std::shared_ptr<const ui::ILayoutSource> skin, std::function<void()> endProcess,
+                  SplashTimings timings = {});
+
+  // WindowImplBase
+  std::string GetWindowClassName() const override { return kSplashClassName; }
+  std::string GetSkinFile() const override { return kSplashLayout; }
+  void InitWindow() override { InitWindow(m_pm); }
+  long HandleMessage(unsigned message, long wParam, long lParam) override;
+  void OnFinalMessage() override;
 
   // Shows the version, starts the animation and the launch thread (never joined).
   void InitWindow(ui::CPaintManagerUI& layout);
@@ -61,7 +78,14 @@ class CAlientWnd {
 
  private:
   void animationTick();
+  // ISplashHost, through the splash's own window.
+  void setTimer(int id, unsigned elapseMs) override { SetTimer(static_cast<unsigned>(id), elapseMs); }
+  void postMessage(int message) override { PostMessage(static_cast<unsigned>(message)); }
+  void showError(const std::string& title, const std::string& text) override;
+  void endProcess() override;
 
+  std::function<void()> endProcess_;
+  bool ownsItself_ = false;
   std::string commandLine_;
   std::string version_;
   platform::IProcessLauncher& launcher_;

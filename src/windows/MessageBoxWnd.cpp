@@ -6,6 +6,7 @@
 #include "Common/Languages.h"
 #include "toolkit/CControlUI.h"
 #include "toolkit/CPaintManagerUI.h"
+#include "logging/DiagnosticLog.h"
 #include "toolkit/DialogBuilder.h"
 
 namespace qm {
@@ -26,8 +27,42 @@ void setText(ui::CPaintManagerUI& layout, const char* name, const std::string& t
 
 }  // namespace
 
-MessageBoxWnd::MessageBoxWnd(int kind, int languageIndex, const ui::ILayoutSource& skin, IMessageBoxHost& host)
-    : kind_(kind), languageIndex_(languageIndex), skin_(skin), host_(host) {}
+MessageBoxWnd::MessageBoxWnd(int kind, int languageIndex, const ui::ILayoutSource& skin, IMessageBoxHost* host,
+                             std::function<void()> endProcess)
+    : kind_(kind),
+      languageIndex_(languageIndex),
+      skin_(skin),
+      host_(host ? *host : static_cast<IMessageBoxHost&>(*this)),
+      endProcess_(std::move(endProcess)) {}
+
+int MessageBoxWnd::run(int kind, int languageIndex, std::shared_ptr<const ui::ILayoutSource> skin,
+                       ui::WindowImplBase* owner, std::function<void()> endProcess) {
+  auto* box = new MessageBoxWnd(kind, languageIndex, *skin, nullptr, std::move(endProcess));
+  box->owner_ = owner;
+  std::string error;
+  if (!box->Create(skin, owner, "MSGUIDemo", &error)) {
+    QLOG << " Message box " << kind << " not shown: " << error;
+    delete box;
+    return 0;
+  }
+  box->ownsItself_ = true;
+  // A minimised main window comes back first.
+  if (owner) owner->SendMessage(ui::WM_SYSCOMMAND, ui::SC_RESTORE);
+  box->CenterWindow();
+  return box->ShowModal();
+}
+
+void MessageBoxWnd::OnFinalMessage() {
+  if (ownsItself_) delete this;
+}
+
+void MessageBoxWnd::postToOwner(int message) {
+  if (owner_) owner_->PostMessage(static_cast<unsigned>(message));
+}
+
+void MessageBoxWnd::endProcess() {
+  if (endProcess_) endProcess_();
+}
 
 const char* MessageBoxWnd::skinFile() const { return messageBoxPresentation(kind_).layoutFile; }
 
@@ -50,7 +85,7 @@ void MessageBoxWnd::InitWindow(ui::CPaintManagerUI& layout) {
   setText(layout, "msg_question", textOf(page, look.questionKey));
 }
 
-void MessageBoxWnd::Notify(const ui::TNotifyUI& msg) {
+void MessageBoxWnd::OnClick(ui::TNotifyUI& msg) {
   if (msg.sType != "click" || !msg.pSender) return;
   const std::string& name = msg.pSender->GetName();
   if (name == "closebtn") {

@@ -3,10 +3,12 @@
 // end the process, ask the main window to delete the download).
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "toolkit/WindowImplBase.h"
 #include "windows/MessageBoxKinds.h"
-#include "toolkit/UITypes.h"
 
 namespace qm {
 
@@ -30,26 +32,49 @@ class IMessageBoxHost {
   virtual void endProcess() = 0;
 };
 
-class MessageBoxWnd {
+class MessageBoxWnd final : public ui::WindowImplBase, private IMessageBoxHost {
  public:
-  MessageBoxWnd(int kind, int languageIndex, const ui::ILayoutSource& skin, IMessageBoxHost& host);
+  // With no host the box acts through its own window: it closes itself, posts to its
+  // owner and ends the process through endProcess.
+  MessageBoxWnd(int kind, int languageIndex, const ui::ILayoutSource& skin, IMessageBoxHost* host = nullptr,
+                std::function<void()> endProcess = {});
+
+  // Creates a box over `owner`, restores the owner, centres the box over it and runs it
+  // modally; returns the code it was closed with (0: closed by the system). The box
+  // deletes itself when its window is gone.
+  static int run(int kind, int languageIndex, std::shared_ptr<const ui::ILayoutSource> skin,
+                 ui::WindowImplBase* owner, std::function<void()> endProcess);
 
   // The layout the kind is built from.
   const char* skinFile() const;
   // Fills the icon and the texts (every kind but the alternate layout's).
   void InitWindow(ui::CPaintManagerUI& layout);
   // "click" notifications of the box's buttons.
-  void Notify(const ui::TNotifyUI& msg);
+  void OnClick(ui::TNotifyUI& msg) override;
 
   int kind() const { return kind_; }
 
+  // WindowImplBase
+  std::string GetWindowClassName() const override { return kMessageBoxClassName; }
+  std::string GetSkinFile() const override { return skinFile(); }
+  void InitWindow() override { InitWindow(m_pm); }
+  void OnFinalMessage() override;
+
  private:
   void act(BoxAction action);
+  // IMessageBoxHost, through the box's own window.
+  void close(int code) override { Close(code); }
+  void minimise() override { Minimize(); }
+  void postToOwner(int message) override;
+  void endProcess() override;
 
   int kind_;
   int languageIndex_;
   const ui::ILayoutSource& skin_;
   IMessageBoxHost& host_;
+  std::function<void()> endProcess_;
+  ui::WindowImplBase* owner_ = nullptr;
+  bool ownsItself_ = false;
 };
 
 }  // namespace qm

@@ -37,7 +37,7 @@ class WizardFixture : public FlowFixture {
   }
 
   WizardServices services(int32_t userLanguageId) {
-    WizardServices services{.environment = environment, .skin = *skin};
+    WizardServices services{.environment = environment, .skin = skin};
     services.userLanguageId = userLanguageId;
     services.loadRecord = [](const ILabelSource& labels) {
       ConfigureEnvironment configure;
@@ -57,7 +57,7 @@ class WizardFixture : public FlowFixture {
 
   // Builds and initialises the window for a user language; posted work is run.
   InstallUIMainWnd& open(int32_t userLanguageId = 1033) {
-    window = std::make_unique<InstallUIMainWnd>(host, services(userLanguageId));
+    window = std::make_unique<InstallUIMainWnd>(services(userLanguageId), &host);
     windowPointer = window.get();
     window->InitWindow(layout);
     host.drain();

@@ -39,12 +39,12 @@ class BoxOnSkin : public ::testing::Test {
   }
   void click(MessageBoxWnd& box, ui::CPaintManagerUI& layout, const char* name) {
     ui::TNotifyUI msg{"click", layout.FindControl(name)};
-    box.Notify(msg);
+    box.OnClick(msg);
   }
 };
 
 TEST_F(BoxOnSkin, JapaneseCancelBoxShowsJapaneseTextsAndBothButtons) {
-  MessageBoxWnd box(static_cast<int>(MessageBoxKind::Cancel), 1, *skin, host);
+  MessageBoxWnd box(static_cast<int>(MessageBoxKind::Cancel), 1, *skin, &host);
   auto layout = open(box);
   auto japanese = ui::buildControlTree(*skin, "language/language_japanese.xml");
   auto textOf = [&](const char* key) { return ui::findControl(japanese.get(), key)->GetText(); };
@@ -61,7 +61,7 @@ TEST_F(BoxOnSkin, JapaneseCancelBoxShowsJapaneseTextsAndBothButtons) {
 }
 
 TEST_F(BoxOnSkin, DigestBoxHidesNoAndClearsTheDownloadBeforeClosing) {
-  MessageBoxWnd box(static_cast<int>(MessageBoxKind::MD5Fail), 0, *skin, host);
+  MessageBoxWnd box(static_cast<int>(MessageBoxKind::MD5Fail), 0, *skin, &host);
   auto layout = open(box);
   EXPECT_FALSE(layout->FindControl("btn_no")->IsVisible());
   EXPECT_EQ(layout->FindControl("btn_no")->GetText(), "Cancel");
@@ -75,21 +75,21 @@ TEST_F(BoxOnSkin, DigestBoxHidesNoAndClearsTheDownloadBeforeClosing) {
 TEST_F(BoxOnSkin, NetworkBoxesEndTheProcessFromBothButtons) {
   for (MessageBoxKind kind : {MessageBoxKind::UrlFail, MessageBoxKind::InternetFail, MessageBoxKind::InternetTimeout}) {
     RecordingBoxHost own;
-    MessageBoxWnd box(static_cast<int>(kind), 0, *skin, own);
+    MessageBoxWnd box(static_cast<int>(kind), 0, *skin, &own);
     auto layout = ui::CPaintManagerUI();
     ASSERT_TRUE(layout.loadLayout(*skin, box.skinFile()));
     box.InitWindow(layout);
     EXPECT_FALSE(layout.FindControl("msg_describe")->GetText().empty());
     for (const char* button : {"btn_yes", "closebtn"}) {
       ui::TNotifyUI msg{"click", layout.FindControl(button)};
-      box.Notify(msg);
+      box.OnClick(msg);
     }
     EXPECT_EQ(own.calls, (Strings{"end process", "end process"})) << static_cast<int>(kind);
   }
 }
 
 TEST_F(BoxOnSkin, OneButtonBoxesEmptyTheSecondText) {
-  MessageBoxWnd box(static_cast<int>(MessageBoxKind::NoEnoughSpace), 6, *skin, host);
+  MessageBoxWnd box(static_cast<int>(MessageBoxKind::NoEnoughSpace), 6, *skin, &host);
   auto layout = open(box);
   EXPECT_EQ(layout->FindControl("btn_no")->GetText(), "");
   EXPECT_FALSE(layout->FindControl("btn_no")->IsVisible());
@@ -145,7 +145,7 @@ TEST(Splash, ShowsTheCutVersionAnimatesAndStartsTheProduct) {
   ASSERT_TRUE(layout.loadLayout(*skin, kSplashLayout));
   platform::FakeProcessLauncher launcher;
   RecordingSplashHost host;
-  CAlientWnd splash("\"/opt/Quillmarsh/Quillmarsh Kestrelio/RedUdireRirev.exe\"", "5.0.0.0", launcher, host,
+  CAlientWnd splash("\"/opt/Quillmarsh/Quillmarsh Kestrelio/RedUdireRirev.exe\"", "5.0.0.0", launcher, &host,
                     quickSplash());
   splash.InitWindow(layout);
   EXPECT_EQ(layout.FindControl("version")->GetText(), "5.0.0");
@@ -165,7 +165,7 @@ TEST(Splash, AFailedStartShowsTheErrorAndStillEnds) {
   platform::FakeProcessLauncher launcher;
   launcher.startError = 2;
   RecordingSplashHost host;
-  CAlientWnd splash("\"/nowhere/App.exe\"", "5.2", launcher, host, quickSplash());
+  CAlientWnd splash("\"/nowhere/App.exe\"", "5.2", launcher, &host, quickSplash());
   EXPECT_EQ(splash.version(), "5.2");
   splash.launchThread();
   EXPECT_EQ(host.calls(), (Strings{"error: CreateProcess failed (2)", "post 1026"}));

@@ -317,8 +317,9 @@ TEST(MainWindowInstall, InstallRunsTheWorkerAndEndsOnTheFinishPage) {
   EXPECT_EQ(window.installFolder(), f.tempFolder + "opt/Quillmarsh/Quillmarsh Kestrelio");
   EXPECT_TRUE(std::filesystem::is_directory(window.installFolder()));
 
-  ASSERT_TRUE(f.host.drainUntil([&] { return window.closePromptKind() == kCloseQuits; }, std::chrono::seconds(20)));
-  f.host.drain();
+  // UM_INSTALL_ENDED is the worker's last change.
+  ASSERT_TRUE(f.host.drainUntil([&] { return f.host.called("restore"); }, std::chrono::seconds(20)));
+  EXPECT_EQ(window.closePromptKind(), kCloseQuits);
   EXPECT_TRUE(f.host.called("box 9 lang 0"));
   EXPECT_TRUE(f.host.called("kill timer 2000"));
   EXPECT_TRUE(f.host.called("restore"));
