@@ -86,11 +86,18 @@ class WizardFixture : public FlowFixture {
   IInstallerDownload* download = nullptr;
 };
 
+inline std::vector<std::string> eventsNamed(const RecordingEvents& events, const std::string& action) {
+  std::vector<std::string> labels;
+  for (const auto& e : events.events())
+    if (e.action == action) labels.push_back(e.label);
+  return labels;
+}
+
 // A download that ends with a fixed front-end result and a fixed digest verdict.
 class ScriptedDownload : public IInstallerDownload {
  public:
   int result = 1;
-  int digest = 1;
+  bool digestMatches = true;
   std::atomic<int> downloads{0};
   int SuperDownloadFile(const std::string&, const std::string&, const std::string&,
                         IDownloadProgressReceiver& progress) override {
@@ -98,8 +105,8 @@ class ScriptedDownload : public IInstallerDownload {
     progress.setDownloadProgress(50, 100);
     return result;
   }
-  int checkMD5(const std::string&, const std::string&, const std::string&, const std::string&) override {
-    return digest;
+  DigestVerdict checkMD5(const std::string&, const std::string&, const std::string&, const std::string&) override {
+    return digestMatches ? DigestVerdict::match() : DigestVerdict::mismatch();
   }
 };
 

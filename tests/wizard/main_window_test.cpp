@@ -19,13 +19,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-std::vector<std::string> eventsNamed(const RecordingEvents& events, const std::string& action) {
-  std::vector<std::string> labels;
-  for (const auto& e : events.events())
-    if (e.action == action) labels.push_back(e.label);
-  return labels;
-}
-
 TEST(MainWindowStart, EnglishUserGetsOneLanguageEventAndACollapsedWindow) {
   WizardFixture f;
   InstallUIMainWnd& window = f.open(1033);
