@@ -5,9 +5,12 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include "CLibcurlTool.h"
+#include "UrlReference.h"
 #include "logging/DiagnosticLog.h"
+#include "platform/PositionedFile.h"
 
 namespace qm {
 
@@ -88,17 +91,21 @@ std::unique_ptr<DownloadTask> readTask(const tinyxml2::XMLElement* taskElement) 
 }  // namespace
 
 CDownloadTaskManager::CDownloadTaskManager(std::string remotePath, std::string localPath,
-                                           std::string taskInfoPath, const DownloadTimings& timings)
+                                           std::string taskInfoPath, const DownloadSettings& settings,
+                                           ConnectionShare* connections)
     : taskInfoPath_(std::move(taskInfoPath)),
       remotePath_(std::move(remotePath)),
       localPath_(std::move(localPath)),
-      timings_(timings) {}
+      settings_(settings),
+      connections_(connections) {}
 
 errorcode CDownloadTaskManager::loadDownloadTask() {
   if (taskInfoExists()) {
     readTaskInfo();
     if (verifyTasks() == errorcode::Success) {
       markLastTask();
+      fitTasksToLocalFile();
+      recount();
       QLOG << " Load tasks from file success!";
       return errorcode::Success;
     }
@@ -114,6 +121,11 @@ errorcode CDownloadTaskManager::generateDownloadTask() {
     QLOG << " [Error]: " << "Get ContentLength Fail";
     return errorcode::GetContentLengthFail;
   }
+  // The task count is a 32-bit number in the task-info file.
+  if (size / kTaskSize > std::numeric_limits<int32_t>::max()) {
+    QLOG << " [Error]: " << "Size " << size << " needs more tasks than a task list holds";
+    return errorcode::GetContentLengthFail;
+  }
   ContentLength = size;
   TasksCount = static_cast<int32_t>(std::max<int64_t>(size / kTaskSize, 1));
   for (int32_t i = 1; i <= TasksCount; ++i) {
@@ -127,11 +139,12 @@ errorcode CDownloadTaskManager::generateDownloadTask() {
     addTask(std::move(task));
   }
   markLastTask();
+  recount();
   return errorcode::Success;
 }
 
 int64_t CDownloadTaskManager::getContentLength() {
-  CLibcurlTool tool(timings_);
+  CLibcurlTool tool(settings_, connections_);
   std::string block;
   int redirects = 0;
   for (;;) {
@@ -139,17 +152,26 @@ int64_t CDownloadTaskManager::getContentLength() {
     tool.httpRequest(remotePath_, true, block, kProbeCapacity);
     size_t location = block.find("Location:");
     if (location == std::string::npos) break;
-    if (redirects++ >= timings_.maxRedirects) {
-      QLOG << " [Error]: " << "Too many redirects: " << timings_.maxRedirects;
+    if (redirects++ >= settings_.maxRedirects) {
+      QLOG << " [Error]: " << "Too many redirects: " << settings_.maxRedirects;
       block.clear();
       break;
     }
     size_t from = location + 9;
     while (from < block.size() && block[from] == ' ') ++from;
     size_t end = block.find_first_of("\r\n", from);
-    remotePath_ = CLibcurlTool::resolveReference(remotePath_, block.substr(from, end - from));
+    remotePath_ = resolveReference(remotePath_, block.substr(from, end - from));
   }
-  int64_t size = std::max<int64_t>(sizeFromHeaders(block), 0);
+  probe_ = ProbeAnswer{tool.responseCode(), remotePath_};
+  AnswerHead head = parseAnswerHead(block);
+  // An error page has a length too; only a success answer describes the file.
+  int64_t size = 0;
+  if (probe_.status >= 200 && probe_.status < 300) {
+    size = std::max<int64_t>(sizeFromHeaders(block), 0);
+  } else if (probe_.status != 0) {
+    QLOG << " [Error]: " << "HTTP " << probe_.status << " from " << remotePath_;
+  }
+  remote_ = RemoteFile{size, head.etag, head.lastModified};
   QLOG << " Get Contentlength = " << size;
   return size;
 }
@@ -237,18 +259,60 @@ errorcode CDownloadTaskManager::verifyTasks() {
 }
 
 int64_t CDownloadTaskManager::downloadedSize() const {
-  int64_t total = 0;
-  for (size_t i = 0; i < allTasks.size(); ++i) {
-    const DownloadTask& task = *this->task(i);
-    total += task.DownloadedPos - task.StartPos + 1;
-  }
+  int64_t total = settledBytes_;
+  for (Task* active : activeTasks) total += static_cast<DownloadTask*>(active)->downloadedBytes();
   return total;
 }
 
 int32_t CDownloadTaskManager::totalRequestTimes() const {
-  int32_t total = 0;
-  for (size_t i = 0; i < allTasks.size(); ++i) total += task(i)->RequestTimes;
-  return total;
+  int64_t total = settledRequests_;
+  for (Task* active : activeTasks) total += static_cast<DownloadTask*>(active)->RequestTimes;
+  return static_cast<int32_t>(total);
+}
+
+void CDownloadTaskManager::taskTaken(Task& taken) {
+  auto& task = static_cast<DownloadTask&>(taken);
+  settledBytes_ -= task.downloadedBytes();
+  settledRequests_ -= task.RequestTimes;
+}
+
+void CDownloadTaskManager::taskReturned(Task& returned) {
+  auto& task = static_cast<DownloadTask&>(returned);
+  settledBytes_ += task.downloadedBytes();
+  settledRequests_ += task.RequestTimes;
+}
+
+void CDownloadTaskManager::recount() {
+  settledBytes_ = 0;
+  settledRequests_ = 0;
+  for (size_t i = 0; i < allTasks.size(); ++i) {
+    const DownloadTask& task = *this->task(i);
+    settledBytes_ += task.downloadedBytes();
+    settledRequests_ += task.RequestTimes;
+  }
+  // The handed-out tasks are added when asked.
+  for (Task* active : activeTasks) taskTaken(*active);
+}
+
+void CDownloadTaskManager::fitTasksToLocalFile() {
+  int64_t onDisk = std::max<int64_t>(platform::fileSize(localPath_), 0);
+  int reset = 0;
+  for (size_t i = 0; i < allTasks.size(); ++i) {
+    DownloadTask& task = *this->task(i);
+    int64_t there = task.publishedPosition(onDisk);
+    if (task.DownloadedPos <= there) continue;
+    task.DownloadedPos = there;
+    if (task.TaskStatus == Task::Completed) {
+      task.TaskStatus = Task::New;
+      --completedCount_;
+      addPendingTask(&task);
+    }
+    ++reset;
+  }
+  if (reset > 0) {
+    QLOG << " Local file holds " << onDisk << " bytes, less than the task-info file records: "
+         << reset << " tasks go on from there";
+  }
 }
 
 int64_t CDownloadTaskManager::addDownloadTime(int64_t milliseconds) {
@@ -260,6 +324,8 @@ void CDownloadTaskManager::resetTasks() {
   clearTasks();
   ContentLength = 0;
   DownloadTime = 0;
+  settledBytes_ = 0;
+  settledRequests_ = 0;
 }
 
 void CDownloadTaskManager::markLastTask() {

@@ -3,43 +3,34 @@
 // run resume where this one stopped.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
-#include "CDownloaderTimings.h"
 #include "CTaskManager.h"
+#include "DownloadSettings.h"
+#include "DownloadTask.h"
+#include "RangeAnswer.h"
 
 namespace qm {
 
-inline constexpr int64_t kTaskSize = 1048576;
+class ConnectionShare;
 
-// One byte range. Fields shared with a running worker are atomic so the control thread
-// reads whole values.
-struct DownloadTask : Task {
-  std::string RemotePath;
-  std::string LocalPath;
-  int64_t StartPos = 0;
-  // Last byte of the range; for the last task the file length itself.
-  int64_t EndPos = 0;
-  std::atomic<int64_t> DownloadedPos{0};
-  std::atomic<int32_t> RequestTimes{0};
-  // The range ends the file (its EndPos is the length, one past the last byte).
-  // Not kept in the task-info file: it follows from the tiling.
-  bool LastTask = false;
-
-  // One past the last byte this range may write.
-  int64_t writeLimit() const { return LastTask ? EndPos : EndPos + 1; }
+// What the size probe learnt about the address besides the file: the status of the final
+// answer and the address it came from (after redirects).
+struct ProbeAnswer {
+  long status = 0;
+  std::string address;
 };
 
 class CDownloadTaskManager : public CTaskManager {
  public:
   CDownloadTaskManager(std::string remotePath, std::string localPath, std::string taskInfoPath,
-                       const DownloadTimings& timings = {});
+                       const DownloadSettings& settings = {}, ConnectionShare* connections = nullptr);
 
   errorcode loadDownloadTask();
   errorcode generateDownloadTask();
-  // The remote size, 0 when not available; follows redirects into remotePath.
+  // The remote size, 0 when not available (no success answer, no size); follows
+  // redirects into remotePath and keeps the file's validators for later answers.
   int64_t getContentLength();
   bool taskInfoExists() const;
   int readTaskInfo();
@@ -50,6 +41,9 @@ class CDownloadTaskManager : public CTaskManager {
   int32_t totalRequestTimes() const;
   int64_t addDownloadTime(int64_t milliseconds);
   void resetTasks();
+  // Counts every task's progress afresh, after progress was made outside the handed-out
+  // tasks (a stream through the whole file).
+  void recount();
 
   DownloadTask* task(size_t index) const { return static_cast<DownloadTask*>(allTasks[index].get()); }
   const std::string& remotePath() const { return remotePath_; }
@@ -57,16 +51,32 @@ class CDownloadTaskManager : public CTaskManager {
   const std::string& taskInfoPath() const { return taskInfoPath_; }
   int64_t contentLength() const { return ContentLength; }
   int64_t downloadTime() const { return DownloadTime; }
+  const RemoteFile& remoteFile() const { return remote_; }
+  const ProbeAnswer& probeAnswer() const { return probe_; }
+
+ protected:
+  void taskTaken(Task& task) override;
+  void taskReturned(Task& task) override;
 
  private:
   void markLastTask();
+  // Tasks that claim bytes past the end of the local file (deleted or cut since the
+  // task-info file was written) start again from what is really there.
+  void fitTasksToLocalFile();
 
   std::string taskInfoPath_;
   std::string remotePath_;
   std::string localPath_;
   int64_t ContentLength = 0;
   int64_t DownloadTime = 0;
-  DownloadTimings timings_;
+  DownloadSettings settings_;
+  ConnectionShare* connections_;
+  RemoteFile remote_;
+  ProbeAnswer probe_;
+  // Progress and requests of the tasks that are not handed out; the handed-out ones are
+  // added when asked, so no question walks every task.
+  int64_t settledBytes_ = 0;
+  int64_t settledRequests_ = 0;
 };
 
 }  // namespace qm

@@ -1,13 +1,13 @@
 #include "CDownloadThread.h"
 
-#include "CDownloadTaskManager.h"
 #include "CLibcurlTool.h"
+#include "DownloadTask.h"
 
 namespace qm {
 
-CDownloadThread::CDownloadThread(std::timed_mutex& sharedLock, std::FILE* sharedFile,
-                                 const DownloadTimings& timings)
-    : CThread(sharedLock), sharedFile_(sharedFile), timings_(timings) {}
+CDownloadThread::CDownloadThread(Doorbell& finished, const DownloadContext& context,
+                                 const DownloadSettings& settings)
+    : CThread(finished), context_(context), settings_(settings) {}
 
 CDownloadThread::~CDownloadThread() {
   // run() belongs to this class: the thread must be gone before this part is.
@@ -15,15 +15,27 @@ CDownloadThread::~CDownloadThread() {
   join();
 }
 
+int CDownloadThread::assignStream(DownloadTask* task) {
+  stream_ = true;
+  return assignTask(task);
+}
+
 int CDownloadThread::run() {
   DownloadTask* task = currentTask();
   if (!task) return 1;
-  if (task->DownloadedPos == task->EndPos) {
+  bool stream = stream_.exchange(false);
+  if (!stream && task->DownloadedPos == task->EndPos) {
+    task->LastOutcome = RequestOutcome::None;
     task->TaskStatus = Task::Completed;
     return 1;
   }
-  CLibcurlTool tool(timings_);
-  tool.httpDownloadContent(task->RemotePath, task->DownloadedPos, task->EndPos, *this);
+  CLibcurlTool tool(settings_, context_.connections);
+  if (stream) {
+    tool.httpStreamContent(task->RemotePath, *this);
+  } else {
+    tool.httpDownloadContent(task->RemotePath, task->DownloadedPos, task->EndPos, *this);
+  }
+  task->LastOutcome = tool.lastOutcome();
   task->RequestTimes += 1;
   task->TaskStatus = Task::Attempted;
   return 1;

@@ -1,33 +1,37 @@
 #include "CDownloadThreadManager.h"
 
-#include "CDownloadThread.h"
-
 namespace qm {
 
 CDownloadThreadManager::CDownloadThreadManager(std::string localPath,
-                                               const DownloadTimings& timings)
-    : localPath_(std::move(localPath)), timings_(timings) {}
+                                               const DownloadSettings& settings)
+    : localPath_(std::move(localPath)), settings_(settings) {}
 
-CDownloadThreadManager::~CDownloadThreadManager() {
-  joinThreads();
-  if (file_) std::fclose(file_);
+CDownloadThreadManager::~CDownloadThreadManager() { joinThreads(); }
+
+void CDownloadThreadManager::shareWithWorkers(const RemoteFile* remote, ConnectionShare* connections,
+                                              const CDownloadTaskManager* tasks) {
+  context_.remote = remote;
+  context_.connections = connections;
+  context_.tasks = tasks;
 }
 
 int CDownloadThreadManager::createThreads(int n) {
   if (!file_) {
-    std::FILE* probe = std::fopen(localPath_.c_str(), "rb");
-    bool exists = probe != nullptr;
-    if (probe) std::fclose(probe);
-    file_ = std::fopen(localPath_.c_str(), exists ? "rb+" : "wb+");
+    file_ = platform::PositionedFile::open(localPath_);
     if (!file_) return 0;
-    // Unbuffered: every piece reaches the system before its task counts it, so a task-info
-    // file saved afterwards never claims bytes that a killed process still held.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
+    context_.file = file_.get();
   }
   for (int i = 0; i < n; ++i) {
-    adoptThread(std::make_unique<CDownloadThread>(sharedLock(), file_, timings_));
+    adoptThread(std::make_unique<CDownloadThread>(doorbell(), context_, settings_));
   }
   return n;
+}
+
+int CDownloadThreadManager::dispatchStream(DownloadTask* carrier) {
+  CThread* worker = takeIdleThread();
+  if (!worker) return 0;
+  static_cast<CDownloadThread*>(worker)->assignStream(carrier);
+  return 1;
 }
 
 }  // namespace qm

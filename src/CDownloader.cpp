@@ -5,15 +5,11 @@
 #include <sstream>
 
 #include "logging/DiagnosticLog.h"
-#include "platform/Ticks.h"
+#include "reporting/EventCatalogue.h"
 
 namespace qm {
 
 namespace {
-
-constexpr int64_t kKiB = 1024;
-constexpr int64_t kMiB = 1048576;
-constexpr int64_t kGiB = 1073741824;
 
 // The unit groups of a count; a group is present when its number was taken.
 struct UnitGroups {
@@ -37,8 +33,6 @@ UnitGroups unitGroups(int64_t bytes) {
   }
   return groups;
 }
-
-double cutToTwoDecimals(double value) { return static_cast<double>(static_cast<int64_t>(value * 100)) / 100; }
 
 std::string streamed(double value) {
   std::ostringstream text;
@@ -66,22 +60,27 @@ std::string sizeToText(int64_t bytes) {
     if (!groups.present[i]) continue;
     // Only the next smaller unit contributes to the fraction.
     double fraction = groups.present[i + 1] ? static_cast<double>(groups.value[i + 1]) / 1024 : 0;
-    return streamed(groups.value[i] + cutToTwoDecimals(fraction)) + kLetters[i];
+    return streamed(groups.value[i] + events::cutToTwoDecimals(fraction)) + kLetters[i];
   }
   if (groups.present[3]) return std::to_string(groups.value[3]) + "B";
   return "0.00B";
 }
 
 CDownloader::CDownloader(std::string url, std::string localPath, std::string taskInfoPath,
-                         int threadCount, const DownloadTimings& timings)
+                         int threadCount, const DownloadSettings& settings,
+                         const platform::ITickSource& ticks)
     : url_(std::move(url)),
       localPath_(std::move(localPath)),
       taskInfoPath_(std::move(taskInfoPath)),
       threadCount_(threadCount),
-      timings_(timings),
-      taskManager_(url_, localPath_, taskInfoPath_, timings_),
-      threadManager_(localPath_, timings_) {
-  info_.tick = platform::tickCount();
+      settings_(settings),
+      ticks_(ticks),
+      connections_(settings_.shareConnections ? std::make_unique<ConnectionShare>() : nullptr),
+      taskManager_(url_, localPath_, taskInfoPath_, settings_, connections_.get()),
+      threadManager_(localPath_, settings_),
+      pacing_(settings_.retry) {
+  info_.tick = ticks_.now();
+  threadManager_.shareWithWorkers(&taskManager_.remoteFile(), connections_.get(), &taskManager_);
   controlThread_ = std::thread([this] { downloaderThread(); });
 }
 
@@ -97,6 +96,14 @@ errorcode CDownloader::downloadInit(bool /*deliveryHost*/) {
     QLOG << " [Error]: " << "error to loadDownloadTask";
     return result;
   }
+  fitLocalFileToSize();
+  publishShape();
+  dispatched_ = false;
+  prepared_ = true;
+  return errorcode::Success;
+}
+
+void CDownloader::fitLocalFileToSize() {
   // A file left from a larger earlier version would keep a tail that is not part of
   // this one once every range is written.
   std::error_code ignored;
@@ -104,18 +111,22 @@ errorcode CDownloader::downloadInit(bool /*deliveryHost*/) {
   if (!ignored && static_cast<int64_t>(localSize) > taskManager_.contentLength()) {
     std::filesystem::resize_file(localPath_, static_cast<uintmax_t>(taskManager_.contentLength()), ignored);
   }
-  dispatched_ = false;
-  prepared_ = true;
-  return errorcode::Success;
+}
+
+void CDownloader::publishShape() {
+  contentLength_ = taskManager_.contentLength();
+  taskCount_ = taskManager_.taskListSize();
 }
 
 int CDownloader::start() {
   state_ = DownloadRun;
+  threadManager_.doorbell().ring();
   return 1;
 }
 
 int CDownloader::stop() {
   state_ = DownloadStop;
+  threadManager_.doorbell().ring();
   return 1;
 }
 
@@ -129,7 +140,9 @@ DownloadInfo CDownloader::info() const {
 }
 
 int CDownloader::updateDownloadInfo() {
-  uint32_t now = platform::tickCount();
+  uint32_t now = ticks_.now();
+  // A stream moves the positions of tasks that are not handed out.
+  if (streaming_) taskManager_.recount();
   int64_t bytes = taskManager_.downloadedSize();
   DownloadInfo previous = info();
   if (now == previous.tick) return 1;
@@ -153,8 +166,88 @@ int CDownloader::updateDownloadInfo() {
   return 1;
 }
 
-void CDownloader::pause(int64_t milliseconds) const {
-  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+void CDownloader::pause(int64_t milliseconds) {
+  if (milliseconds > 0) threadManager_.doorbell().waitFor(std::chrono::milliseconds(milliseconds));
+}
+
+void CDownloader::collectFinishedRequests() {
+  threadManager_.collectIdleThreads();
+  std::vector<Task*> returned;
+  taskManager_.requeueTasks(&returned);
+  uint32_t now = ticks_.now();
+  for (Task* each : returned) {
+    auto& task = static_cast<DownloadTask&>(*each);
+    pacing_.requestEnded(task, now);
+    RequestOutcome outcome = task.LastOutcome;
+    if (outcome == RequestOutcome::WholeBody && !rangesIgnored_) {
+      QLOG << " The server ignores ranges: the file comes in one stream from byte 0";
+      rangesIgnored_ = true;
+    } else if (outcome == RequestOutcome::RemoteChanged) {
+      remoteChanged_ = true;
+    }
+    if (outcome != RequestOutcome::Progressed && outcome != RequestOutcome::None) {
+      QLOG << " Thread: " << task.TaskId << " request ended " << toText(outcome) << ", next in "
+           << (pacing_.probing() ? "one request at a time" : std::to_string(task.retryDelayMs) + " ms");
+    }
+  }
+  if (streaming_ && !threadManager_.hasBusyThreads()) {
+    streaming_ = false;
+    taskManager_.recount();
+  }
+}
+
+void CDownloader::dispatchWork() {
+  const uint32_t now = ticks_.now();
+  if (!pacing_.mayDispatchAny(now, threadManager_.busyCount())) return;
+  if (rangesIgnored_) {
+    // Ranges the stream finished are completed without a request; the rest need a stream.
+    while (threadManager_.hasIdleThreads()) {
+      Task* done = taskManager_.popTaskWhere([](const Task& task) {
+        const auto& range = static_cast<const DownloadTask&>(task);
+        return range.DownloadedPos == range.EndPos;
+      });
+      if (!done) break;
+      threadManager_.dispatchTask(static_cast<DownloadTask*>(done));
+    }
+    if (!threadManager_.hasBusyThreads() && taskManager_.hasPendingTasks()) dispatchStream();
+    return;
+  }
+  while (threadManager_.hasIdleThreads()) {
+    Task* task = taskManager_.popTaskWhere([&](const Task& pending) {
+      return pacing_.taskReady(static_cast<const DownloadTask&>(pending), now);
+    });
+    if (!task) break;
+    threadManager_.dispatchTask(static_cast<DownloadTask*>(task));
+    if (!pacing_.mayDispatchAny(now, threadManager_.busyCount())) break;
+  }
+}
+
+bool CDownloader::dispatchStream() {
+  Task* carrier = taskManager_.popTask();
+  if (!carrier) return false;
+  streaming_ = true;
+  threadManager_.dispatchStream(static_cast<DownloadTask*>(carrier));
+  return true;
+}
+
+bool CDownloader::startOver() {
+  remoteChanged_ = false;
+  if (restarts_ >= settings_.maxRestarts) {
+    QLOG << " [Error]: " << "The file keeps changing on the server; started over " << restarts_.load()
+         << " times";
+    return false;
+  }
+  restarts_ += 1;
+  QLOG << " The file changed on the server: starting over (" << restarts_.load() << ")";
+  taskManager_.resetTasks();
+  std::error_code ignored;
+  std::filesystem::remove(taskInfoPath_, ignored);
+  if (taskManager_.generateDownloadTask() != errorcode::Success) return false;
+  fitLocalFileToSize();
+  publishShape();
+  pacing_ = RetryPacing(settings_.retry);
+  rangesIgnored_ = false;
+  return true;
 }
 
 void CDownloader::downloaderThread() {
@@ -162,7 +255,7 @@ void CDownloader::downloaderThread() {
   for (;;) {
     int32_t state = state_.load();
     if (state == DownloadWait) {
-      pause(timings_.controlCycleMs);
+      pause(settings_.controlCycleMs);
       continue;
     }
     if (state == DownloadRun) {
@@ -170,28 +263,34 @@ void CDownloader::downloaderThread() {
         saves += 1;
         taskManager_.saveTaskInfo();
       }
+      if (remoteChanged_ && !threadManager_.hasBusyThreads()) {
+        if (startOver()) {
+          saves = 0;
+        } else {
+          // Nothing of the old version may be resumed.
+          prepared_ = false;
+          state_ = DownloadStop;
+        }
+        continue;
+      }
       if (!taskManager_.hasUnfinishedTasks() && !threadManager_.hasBusyThreads()) {
         state_ = DownloadStop;
-        pause(timings_.stopSettleMs);
+        pause(settings_.stopSettleMs);
         QLOG << " Download will stop";
         continue;
       }
       dispatched_ = true;
-      threadManager_.collectIdleThreads();
-      taskManager_.requeueTasks();
+      collectFinishedRequests();
       updateDownloadInfo();
-      while (taskManager_.hasPendingTasks() && threadManager_.hasIdleThreads()) {
-        threadManager_.dispatchTask(static_cast<DownloadTask*>(taskManager_.popTask()));
-      }
-      pause(timings_.controlCycleMs);
+      if (!remoteChanged_) dispatchWork();
+      pause(settings_.controlCycleMs);
       continue;
     }
     // DownloadStop: let the busy workers finish their requests first.
     if (threadManager_.hasBusyThreads()) {
-      threadManager_.collectIdleThreads();
-      taskManager_.requeueTasks();
+      collectFinishedRequests();
       updateDownloadInfo();
-      pause(timings_.stopWaitCycleMs);
+      pause(settings_.stopWaitCycleMs);
       continue;
     }
     bool prepared = prepared_.load();

@@ -9,13 +9,18 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "CDownloadTaskManager.h"
 #include "CDownloadThreadManager.h"
-#include "CDownloaderTimings.h"
+#include "ConnectionShare.h"
+#include "DownloadSettings.h"
+#include "RetryPacing.h"
+#include "platform/Ticks.h"
 
 namespace qm {
 
@@ -46,7 +51,8 @@ class CDownloader {
 
   // Starts the control thread at once; it waits for start().
   CDownloader(std::string url, std::string localPath, std::string taskInfoPath, int threadCount,
-              const DownloadTimings& timings = {});
+              const DownloadSettings& settings = {},
+              const platform::ITickSource& ticks = platform::SteadyTicks::instance());
   // Stops the download if still running and joins the control thread and the workers.
   ~CDownloader();
   CDownloader(const CDownloader&) = delete;
@@ -63,28 +69,55 @@ class CDownloader {
   DownloadInfo info() const;
   int32_t state() const { return state_.load(); }
   bool dispatched() const { return dispatched_.load(); }
-  // Stable from a successful downloadInit on.
-  int64_t contentLength() const { return taskManager_.contentLength(); }
-  size_t taskCount() const { return taskManager_.taskListSize(); }
+  // The remote size and the number of tasks; they change only when the file changed on
+  // the server and the download started over.
+  int64_t contentLength() const { return contentLength_.load(); }
+  size_t taskCount() const { return taskCount_.load(); }
+  // How often the download started over because the file changed on the server.
+  int restarts() const { return restarts_.load(); }
+  // The size probe's final answer; valid after downloadInit.
+  const ProbeAnswer& probeAnswer() const { return taskManager_.probeAnswer(); }
 
  private:
   void downloaderThread();
-  void pause(int64_t milliseconds) const;
+  // Takes back the tasks of workers that went idle and learns from how they ended.
+  void collectFinishedRequests();
+  // Hands tasks (or the stream through all of them) to idle workers.
+  void dispatchWork();
+  bool dispatchStream();
+  // After the file changed on the server: fresh tasks from a fresh probe.
+  bool startOver();
+  void publishShape();
+  void fitLocalFileToSize();
+  void pause(int64_t milliseconds);
 
   std::string url_;
   std::string localPath_;
   std::string taskInfoPath_;
   int threadCount_;
-  DownloadTimings timings_;
+  DownloadSettings settings_;
+  const platform::ITickSource& ticks_;
   std::atomic<int32_t> state_{DownloadWait};
   std::atomic<bool> dispatched_{false};
   // Without tasks from a successful set-up, the final save would replace an earlier
   // run's task-info file with an empty one and lose its progress.
   std::atomic<bool> prepared_{false};
+  std::atomic<int64_t> contentLength_{0};
+  std::atomic<size_t> taskCount_{0};
+  std::atomic<int> restarts_{0};
   mutable std::mutex infoLock_;
   DownloadInfo info_;
+  // Outlives every handle that uses it: declared before the managers that make them.
+  std::unique_ptr<ConnectionShare> connections_;
   CDownloadTaskManager taskManager_;
   CDownloadThreadManager threadManager_;
+
+  // Kept by the control thread only.
+  RetryPacing pacing_;
+  bool rangesIgnored_ = false;  // the server sends whole files: stream from byte 0
+  bool streaming_ = false;      // a stream is in flight
+  bool remoteChanged_ = false;  // an answer came from another version of the file
+
   std::thread controlThread_;
 };
 

@@ -3,16 +3,14 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
-#include <mutex>
 
 #include "CDownloadTaskManager.h"
 #include "CDownloadThread.h"
+#include "ConnectionShare.h"
+#include "RangeAnswer.h"
 #include "logging/DiagnosticLog.h"
 #include "net/CurlSupport.h"
-
-static_assert(sizeof(long) >= 8, "file positions past 4 GiB need a 64-bit long for fseek");
+#include "platform/PositionedFile.h"
 
 namespace qm {
 
@@ -22,56 +20,103 @@ constexpr const char* kUserAgentHeader =
     "User-Agent:Mozilla/5.0 (Windows NT 6.1; Win64; x64) AppleWebKit/537.36 "
     "(KHTML, like Gecko) Chrome/62.0.3202.75 Safari/537.36";
 
+// Pieces libcurl hands to the write callback: one write call each, so fewer calls for
+// the same bytes than with its 16 KiB default.
+constexpr long kReceiveBufferSize = 256 * 1024;
+
 CURL* curlOf(void* handle) { return static_cast<CURL*>(handle); }
-
-// Everything one ranged request needs while libcurl calls back.
-struct RangeTransfer {
-  CURL* handle;
-  CDownloadThread* worker;
-  DownloadTask* task;
-  int64_t requestedStart;
-  int64_t cursor;  // the next byte this transfer writes
-  int64_t limit;   // one past the last byte it may write
-  int64_t contentRangeStart = -1;
-  bool checked = false;
-  bool accepted = false;
-};
-
-bool startsWithNoCase(const char* data, size_t length, const char* prefix) {
-  size_t i = 0;
-  for (; prefix[i]; ++i) {
-    if (i >= length) return false;
-    char a = data[i], b = prefix[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-    if (a != b) return false;
-  }
-  return true;
-}
-
-// A body belongs at the requested position only when the server says it starts there:
-// a 206 whose Content-Range begins at the requested byte, or a success answer to a
-// request from byte 0. Anything else (a server that ignores ranges, an error page) would
-// put foreign bytes into the file.
-bool bodyBelongsAtRequest(RangeTransfer& transfer) {
-  long status = 0;
-  curl_easy_getinfo(transfer.handle, CURLINFO_RESPONSE_CODE, &status);
-  if (status == 206) return transfer.contentRangeStart == transfer.requestedStart;
-  return transfer.requestedStart == 0 && status >= 200 && status < 300;
-}
-
-// What the task publishes as its position. An inner range is complete when DownloadedPos
-// equals EndPos, so a transfer that has written everything but the byte at EndPos must
-// not publish EndPos yet: it publishes one less, and the next request rewrites one byte.
-int64_t publishedPosition(const DownloadTask& task, int64_t cursor) {
-  if (cursor >= task.writeLimit()) return task.EndPos;
-  if (!task.LastTask && cursor == task.EndPos) return task.EndPos - 1;
-  return cursor;
-}
 
 }  // namespace
 
-CLibcurlTool::CLibcurlTool(const DownloadTimings& timings) : timings_(timings) {
+// Everything one transfer into the file needs while libcurl calls back.
+struct CLibcurlTool::Transfer {
+  CDownloadThread& worker;
+  DownloadTask& task;  // the range served; for a stream, the task that carries its count
+  bool stream;
+  int64_t requestedStart;
+  int64_t cursor;  // the next byte this transfer writes
+  int64_t limit;   // one past the last byte it may write
+  size_t streamTask = 0;  // a stream's first task whose range it has not passed yet
+  AnswerHead head;
+  bool judged = false;
+  RangeVerdict verdict = RangeVerdict::Refused;
+  int64_t written = 0;
+  int writeError = 0;
+
+  const RemoteFile& remote() const { return *worker.context().remote; }
+
+  // Decides, once, from the answer's head whether its body belongs in the file.
+  void judge() {
+    if (judged) return;
+    judged = true;
+    verdict = judgeRangeAnswer(head, requestedStart, remote());
+    switch (verdict) {
+      case RangeVerdict::Accept: return;
+      case RangeVerdict::WholeBody:
+        QLOG << " Thread: " << task.TaskId << " Range ignored by the server, whole file sent for "
+             << requestedStart;
+        return;
+      case RangeVerdict::RemoteChanged:
+        QLOG << " Thread: " << task.TaskId << " File changed on the server: answer for " << requestedStart
+             << " has " << (head.contentRange.empty() ? "length " + std::to_string(head.contentLength)
+                                                       : "range " + head.contentRange)
+             << ", probed size " << remote().size;
+        return;
+      case RangeVerdict::Refused:
+        QLOG << " Thread: " << task.TaskId << " Range refused (HTTP " << head.status
+             << "), nothing written from " << requestedStart;
+        return;
+    }
+  }
+
+  // Moves every task the stream has passed to its end, and the one it is in to the
+  // cursor; positions only ever advance.
+  void advanceStreamedTasks() {
+    const CDownloadTaskManager& tasks = *worker.context().tasks;
+    for (; streamTask < tasks.taskListSize(); ++streamTask) {
+      DownloadTask& passed = *tasks.task(streamTask);
+      int64_t position = passed.publishedPosition(cursor);
+      if (position > passed.DownloadedPos) passed.DownloadedPos = position;
+      if (cursor < passed.writeLimit()) break;
+    }
+  }
+
+  size_t write(const char* data, size_t received) {
+    judge();
+    if (verdict != RangeVerdict::Accept) return 0;
+    int64_t room = std::max<int64_t>(limit - cursor, 0);
+    size_t wanted = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(received)));
+    size_t done = wanted == 0 ? 0 : worker.context().file->writeAt(data, wanted, cursor, &writeError);
+    cursor += static_cast<int64_t>(done);
+    written += static_cast<int64_t>(done);
+    if (stream) {
+      advanceStreamedTasks();
+    } else {
+      task.DownloadedPos = task.publishedPosition(cursor);
+    }
+    if (done != received) {
+      QLOG << " Thread: " << task.TaskId << " Write Error. Task id：" << task.TaskId
+           << " Download to:" << task.DownloadedPos << " Receive:" << received
+           << " Write:" << done << " Task EndPos:" << task.EndPos;
+    }
+    if (done < wanted) QLOG << " Thread: " << task.TaskId << " Local file error " << writeError;
+    return done;
+  }
+
+  // How the transfer ended, for the downloader's retry decision.
+  RequestOutcome outcome() {
+    if (writeError != 0) return RequestOutcome::WriteFailed;
+    if (!judged && head.status != 0) judge();
+    if (!judged) return RequestOutcome::Unanswered;
+    if (verdict == RangeVerdict::Accept) {
+      return written > 0 ? RequestOutcome::Progressed : RequestOutcome::Unanswered;
+    }
+    return outcomeOf(verdict);
+  }
+};
+
+CLibcurlTool::CLibcurlTool(const DownloadSettings& settings, ConnectionShare* connections)
+    : settings_(settings), connections_(connections) {
   ensureCurlReady();
   handle_ = curl_easy_init();
 }
@@ -82,37 +127,68 @@ CLibcurlTool::~CLibcurlTool() {
 
 int CLibcurlTool::applyCommonOptions() {
   CURL* curl = curlOf(handle_);
-  CURLcode code = applyTransferLimits(curl, timings_.caFile);
+  CURLcode code = applyTransferLimits(curl, settings_.caFile);
   // HTTP/1.1 keeps the header names as the size probe reads them.
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+  if (code == CURLE_OK && connections_ && connections_->handle()) {
+    code = curl_easy_setopt(curl, CURLOPT_SHARE, connections_->handle());
+  }
   return code;
+}
+
+long CLibcurlTool::responseCode() const {
+  long status = 0;
+  if (handle_) curl_easy_getinfo(curlOf(handle_), CURLINFO_RESPONSE_CODE, &status);
+  return status;
 }
 
 int CLibcurlTool::httpDownloadContent(const std::string& url, int64_t start, int64_t end,
                                       CDownloadThread& worker) {
-  DownloadTask* task = worker.currentTask();
+  DownloadTask& task = *worker.currentTask();
   std::string range = std::to_string(start) + "-" + std::to_string(end);
-  QLOG << " Request Range: (" << task->TaskId << ", "
+  QLOG << " Request Range: (" << task.TaskId << ", "
        << static_cast<int32_t>(static_cast<uint32_t>(end - start)) << ") " << range;
+  Transfer transfer{worker, task, false, start, start, task.writeLimit()};
+  return performTransfer(url, range, transfer);
+}
+
+int CLibcurlTool::httpStreamContent(const std::string& url, CDownloadThread& worker) {
+  DownloadTask& carrier = *worker.currentTask();
+  QLOG << " Request Stream: (" << carrier.TaskId << ") the whole file from 0";
+  Transfer transfer{worker, carrier, true, 0, 0, worker.context().remote->size};
+  return performTransfer(url, {}, transfer);
+}
+
+int CLibcurlTool::performTransfer(const std::string& url, const std::string& range, Transfer& transfer) {
+  outcome_ = RequestOutcome::Unanswered;
   if (!handle_) {
     figureError(CURLE_FAILED_INIT);
     return CURLE_FAILED_INIT;
   }
-
   CURL* curl = curlOf(handle_);
-  RangeTransfer transfer{curl, &worker, task, start, start, task->writeLimit()};
   curl_slist* headers = curl_slist_append(nullptr, kUserAgentHeader);
+  // A range of a file that changed since the probe comes back whole instead of mixed.
+  std::string ifRange = transfer.remote().ifRange();
+  if (!transfer.stream && !ifRange.empty()) headers = curl_slist_append(headers, ("If-Range: " + ifRange).c_str());
 
   CURLcode code = curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   if (code == CURLE_OK) code = static_cast<CURLcode>(applyCommonOptions());
-  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
+  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_RANGE, range.empty() ? nullptr : range.c_str());
+  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CLibcurlTool::downloadFunc);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CLibcurlTool::rangeHeaderFunc);
+  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CLibcurlTool::headerFunc);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timings_.transferTimeoutMs));
-  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timings_.connectTimeoutMs));
+  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeoutMs));
+  if (transfer.stream) {
+    // A whole file may take longer than any fixed limit; a stream that stops moving ends.
+    long seconds = static_cast<long>(std::max<int64_t>(settings_.transferTimeoutMs / 1000, 1));
+    if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, seconds);
+  } else if (code == CURLE_OK) {
+    code = curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.transferTimeoutMs));
+  }
   if (code == CURLE_OK) {
     code = curl_easy_perform(curl);
     if (code != CURLE_OK) figureError(code);
@@ -121,56 +197,19 @@ int CLibcurlTool::httpDownloadContent(const std::string& url, int64_t start, int
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(headers);
+  outcome_ = transfer.outcome();
   return code;
 }
 
-size_t CLibcurlTool::rangeHeaderFunc(char* data, size_t size, size_t count, void* userdata) {
-  auto& transfer = *static_cast<RangeTransfer*>(userdata);
+size_t CLibcurlTool::headerFunc(char* data, size_t size, size_t count, void* userdata) {
+  auto& transfer = *static_cast<Transfer*>(userdata);
   size_t length = size * count;
-  constexpr const char* kName = "Content-Range:";
-  if (startsWithNoCase(data, length, kName)) {
-    // "Content-Range: bytes 1048576-2097151/5000000": the first number is the start.
-    const char* end = data + length;
-    const char* digit = std::find_if(static_cast<const char*>(data) + 14, end, [](char c) { return c >= '0' && c <= '9'; });
-    int64_t first = -1;
-    if (std::from_chars(digit, end, first).ec != std::errc()) first = -1;
-    transfer.contentRangeStart = first;
-  }
+  transfer.head.addLine(std::string_view(data, length));
   return length;
 }
 
 size_t CLibcurlTool::downloadFunc(char* data, size_t size, size_t count, void* userdata) {
-  auto& transfer = *static_cast<RangeTransfer*>(userdata);
-  size_t received = size * count;
-  DownloadTask& task = *transfer.task;
-  if (!transfer.checked) {
-    transfer.checked = true;
-    transfer.accepted = bodyBelongsAtRequest(transfer);
-    if (!transfer.accepted) {
-      QLOG << " Thread: " << task.TaskId << " Range refused, nothing written from "
-           << transfer.requestedStart;
-    }
-  }
-  if (!transfer.accepted) return 0;
-
-  int64_t room = std::max<int64_t>(transfer.limit - transfer.cursor, 0);
-  size_t wanted = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(received)));
-  size_t written = 0;
-  {
-    std::lock_guard<std::timed_mutex> guard(transfer.worker->sharedLock());
-    std::FILE* file = transfer.worker->sharedFile();
-    if (wanted > 0 && std::fseek(file, static_cast<long>(transfer.cursor), SEEK_SET) == 0) {
-      written = std::fwrite(data, 1, wanted, file);
-    }
-    transfer.cursor += static_cast<int64_t>(written);
-    task.DownloadedPos = publishedPosition(task, transfer.cursor);
-  }
-  if (written != received) {
-    QLOG << " Thread: " << task.TaskId << " Write Error. Task id：" << task.TaskId
-         << " Download to:" << task.DownloadedPos << " Receive:" << received
-         << " Write:" << written << " Task EndPos:" << task.EndPos;
-  }
-  return written;
+  return static_cast<Transfer*>(userdata)->write(data, size * count);
 }
 
 size_t CLibcurlTool::contentFunc(char* data, size_t size, size_t count, void* userdata) {
@@ -202,8 +241,8 @@ int CLibcurlTool::httpRequest(const std::string& url, bool headersOnly, std::str
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_HEADER, headersOnly ? 1L : 0L);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CLibcurlTool::contentFunc);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timings_.requestTimeoutMs));
-  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timings_.requestConnectTimeoutMs));
+  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.requestTimeoutMs));
+  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.requestConnectTimeoutMs));
   if (code != CURLE_OK) {
     figureError(code);
     return code;
@@ -219,21 +258,6 @@ int CLibcurlTool::httpGetBody(const std::string& url, std::string& body, size_t 
 
 int CLibcurlTool::httpGetHeaders(const std::string& url, std::string& headers) {
   return httpRequest(url, true, headers, kHeaderCapacity);
-}
-
-std::string CLibcurlTool::resolveReference(const std::string& base, const std::string& reference) {
-  CURLU* address = curl_url();
-  if (!address) return reference;
-  std::string resolved = reference;
-  char* text = nullptr;
-  if (curl_url_set(address, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
-      curl_url_set(address, CURLUPART_URL, reference.c_str(), 0) == CURLUE_OK &&
-      curl_url_get(address, CURLUPART_URL, &text, 0) == CURLUE_OK) {
-    resolved = text;
-  }
-  curl_free(text);
-  curl_url_cleanup(address);
-  return resolved;
 }
 
 int CLibcurlTool::figureError(int code) {

@@ -5,12 +5,20 @@
 namespace qm {
 
 Task* CTaskManager::popTask() {
-  if (pendingTasks.empty()) return nullptr;
-  Task* task = pendingTasks.back();
-  pendingTasks.pop_back();
-  task->TaskStatus = Task::Running;
-  activeTasks.push_back(task);
-  return task;
+  return popTaskWhere([](const Task&) { return true; });
+}
+
+Task* CTaskManager::popTaskWhere(const std::function<bool(const Task&)>& mayGo) {
+  for (auto it = pendingTasks.rbegin(); it != pendingTasks.rend(); ++it) {
+    if (!mayGo(**it)) continue;
+    Task* task = *it;
+    pendingTasks.erase(std::next(it).base());
+    task->TaskStatus = Task::Running;
+    addActiveTask(task);
+    taskTaken(*task);
+    return task;
+  }
+  return nullptr;
 }
 
 int CTaskManager::addPendingTask(Task* task) {
@@ -29,23 +37,26 @@ void CTaskManager::addTask(std::unique_ptr<Task> task) {
   Task* raw = task.get();
   allTasks.push_back(std::move(task));
   if (raw->TaskStatus == Task::Completed) {
-    addActiveTask(raw);
+    ++completedCount_;
   } else {
     addPendingTask(raw);
   }
 }
 
-void CTaskManager::requeueTasks() {
-  auto waiting = [](Task* task) {
-    int32_t status = task->TaskStatus;
-    return status == Task::New || status == Task::Attempted;
-  };
+void CTaskManager::requeueTasks(std::vector<Task*>* returned) {
   size_t kept = 0;
   for (Task* task : activeTasks) {
-    if (waiting(task)) {
-      pendingTasks.push_back(task);
-    } else {
+    int32_t status = task->TaskStatus;
+    if (status == Task::Running) {
       activeTasks[kept++] = task;
+      continue;
+    }
+    taskReturned(*task);
+    if (status == Task::Completed) {
+      ++completedCount_;
+    } else {
+      pendingTasks.push_back(task);
+      if (returned) returned->push_back(task);
     }
   }
   activeTasks.resize(kept);
@@ -58,14 +69,16 @@ bool CTaskManager::hasUnfinishedTasks() const {
 }
 
 bool CTaskManager::allTasksCompleted() const {
-  return std::all_of(allTasks.begin(), allTasks.end(),
-                     [](const auto& task) { return task->TaskStatus == Task::Completed; });
+  size_t completed = completedCount_;
+  for (Task* task : activeTasks) completed += task->TaskStatus == Task::Completed ? 1 : 0;
+  return completed == allTasks.size();
 }
 
 void CTaskManager::clearTasks() {
   activeTasks.clear();
   pendingTasks.clear();
   allTasks.clear();
+  completedCount_ = 0;
   TasksCount = 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct Task {
   int32_t TaskId = 0;
 };
 
+// Every operation costs in proportion to the tasks in flight (a few), not to the tasks
+// of the file: completed tasks are only counted, and only handed-out tasks are walked.
 class CTaskManager {
  public:
   CTaskManager() = default;
@@ -43,10 +46,13 @@ class CTaskManager {
   virtual int addPendingTask(Task* task);
   virtual int addActiveTask(Task* task);
 
-  // Takes ownership; completed tasks go to the active list, all others wait.
+  // Takes ownership; completed tasks are counted as done, all others wait.
   void addTask(std::unique_ptr<Task> task);
-  // Moves every active task that is New or Attempted to the end of the pending list.
-  void requeueTasks();
+  // Like popTask, but takes the last pending task that may go (scanning from the end).
+  Task* popTaskWhere(const std::function<bool(const Task&)>& mayGo);
+  // Moves every active task that is New or Attempted to the end of the pending list and
+  // counts the Completed ones as done; the ones moved back are appended to returned.
+  void requeueTasks(std::vector<Task*>* returned = nullptr);
   bool hasPendingTasks() const { return !pendingTasks.empty(); }
   bool hasUnfinishedTasks() const;
   bool allTasksCompleted() const;
@@ -56,10 +62,15 @@ class CTaskManager {
   size_t taskListSize() const { return allTasks.size(); }
 
  protected:
+  // A task goes to a worker, and comes back from one (finished or not).
+  virtual void taskTaken(Task&) {}
+  virtual void taskReturned(Task&) {}
+
   std::vector<std::unique_ptr<Task>> allTasks;  // creation (or file) order; owns
   int32_t TasksCount = 0;
-  std::vector<Task*> activeTasks;
+  std::vector<Task*> activeTasks;  // handed out and not yet requeued
   std::vector<Task*> pendingTasks;
+  size_t completedCount_ = 0;      // completed tasks no longer in activeTasks
 };
 
 }  // namespace qm

@@ -2,7 +2,21 @@
 
 namespace qm {
 
-CThread::CThread(std::timed_mutex& sharedLock) : sharedLock_(sharedLock) {}
+void Doorbell::ring() {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    pending_ = true;
+  }
+  rung_.notify_all();
+}
+
+void Doorbell::waitFor(std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> guard(lock_);
+  rung_.wait_for(guard, limit, [this] { return pending_; });
+  pending_ = false;
+}
+
+CThread::CThread(Doorbell& finished) : finished_(finished) {}
 
 CThread::~CThread() {
   requestExit();
@@ -41,6 +55,7 @@ void CThread::threadProc() {
       // An exit requested during the run must survive it, so only Run turns into Idle.
       int32_t running = ThreadRun;
       state_.compare_exchange_strong(running, ThreadIdle);
+      finished_.ring();
     }
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -12,11 +13,25 @@ namespace qm {
 
 struct DownloadTask;
 
+// Wakes the control thread of a download when a worker has finished a wake-up or the
+// state changed, so it waits for events instead of polling every task.
+class Doorbell {
+ public:
+  void ring();
+  // Waits until the bell rang since the last wait, or for at most limit.
+  void waitFor(std::chrono::milliseconds limit);
+
+ private:
+  std::mutex lock_;
+  std::condition_variable rung_;
+  bool pending_ = false;
+};
+
 class CThread {
  public:
   enum State : int32_t { ThreadExit = 0, ThreadRun = 1, ThreadIdle = 2 };
 
-  explicit CThread(std::timed_mutex& sharedLock);
+  explicit CThread(Doorbell& finished);
   CThread(const CThread&) = delete;
   CThread& operator=(const CThread&) = delete;
   // Owners join the thread (requestExit, join) before a derived part goes away.
@@ -34,7 +49,6 @@ class CThread {
 
   int32_t state() const { return state_.load(); }
   DownloadTask* currentTask() const { return task_; }
-  std::timed_mutex& sharedLock() const { return sharedLock_; }
 
  private:
   void threadProc();
@@ -46,7 +60,8 @@ class CThread {
   // Written by the manager before the wake-up, read by the worker after it; the state's
   // atomic store orders the two.
   DownloadTask* task_ = nullptr;
-  std::timed_mutex& sharedLock_;
+  // Rung after every wake-up's work, once the worker is idle again.
+  Doorbell& finished_;
 
   // The worker's own auto-reset wake-up event.
   std::mutex eventLock_;

@@ -1,16 +1,11 @@
 #include "CThreadManager.h"
 
-#include "platform/NamedLock.h"
-
 namespace qm {
-
-CThreadManager::CThreadManager()
-    : sharedLock_(platform::namedLock(kDownloadThreadLockName)) {}
 
 CThreadManager::~CThreadManager() { joinThreads(); }
 
 int CThreadManager::createThreads(int n) {
-  for (int i = 0; i < n; ++i) adoptThread(std::make_unique<CThread>(sharedLock_));
+  for (int i = 0; i < n; ++i) adoptThread(std::make_unique<CThread>(doorbell_));
   return n;
 }
 
@@ -20,12 +15,18 @@ void CThreadManager::adoptThread(std::unique_ptr<CThread> worker) {
   workers_.push_back(std::move(worker));
 }
 
-int CThreadManager::dispatchTask(DownloadTask* task) {
-  if (idleThreads.empty()) return 0;
+CThread* CThreadManager::takeIdleThread() {
+  if (idleThreads.empty()) return nullptr;
   CThread* worker = idleThreads.back();
   idleThreads.pop_back();
-  worker->assignTask(task);
   busyThreads.push_back(worker);
+  return worker;
+}
+
+int CThreadManager::dispatchTask(DownloadTask* task) {
+  CThread* worker = takeIdleThread();
+  if (!worker) return 0;
+  worker->assignTask(task);
   return 1;
 }
 

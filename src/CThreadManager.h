@@ -1,21 +1,17 @@
 // The fixed pool of workers of one download. One control thread calls every operation;
-// workers only flip their own state.
+// workers only flip their own state and ring the pool's doorbell when they are done.
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "CThread.h"
 
 namespace qm {
 
-// The lock every worker of every download in the process takes around its file writes.
-inline constexpr const char* kDownloadThreadLockName = "mutex_for_downloadthread";
-
 class CThreadManager {
  public:
-  CThreadManager();
+  CThreadManager() = default;
   CThreadManager(const CThreadManager&) = delete;
   CThreadManager& operator=(const CThreadManager&) = delete;
   // Ends and joins every worker, busy ones after their current wake-up.
@@ -35,14 +31,18 @@ class CThreadManager {
   size_t idleCount() const { return idleThreads.size(); }
   size_t busyCount() const { return busyThreads.size(); }
 
+  // Rung by every worker that finished a wake-up; the control thread waits on it.
+  Doorbell& doorbell() { return doorbell_; }
+
  protected:
   // Starts the worker and files it as idle; the manager owns it from then on.
   void adoptThread(std::unique_ptr<CThread> worker);
   void joinThreads();
-  std::timed_mutex& sharedLock() const { return sharedLock_; }
+  // Moves the last idle worker to the busy list and returns it; null when none is idle.
+  CThread* takeIdleThread();
 
  private:
-  std::timed_mutex& sharedLock_;
+  Doorbell doorbell_;
   std::vector<std::unique_ptr<CThread>> workers_;
   std::vector<CThread*> idleThreads;
   std::vector<CThread*> busyThreads;

@@ -7,7 +7,6 @@
 #include "logging/DiagnosticLog.h"
 #include "platform/NetworkState.h"
 #include "platform/Paths.h"
-#include "platform/Ticks.h"
 
 namespace qm {
 
@@ -28,12 +27,12 @@ struct SpeedSamples {
 // repeats the last one.
 class ProgressPacer {
  public:
-  ProgressPacer(IDownloadProgressReceiver* receiver, int64_t intervalMs)
-      : receiver_(receiver), intervalMs_(intervalMs) {}
+  ProgressPacer(IDownloadProgressReceiver* receiver, int64_t intervalMs, const platform::ITickSource& ticks)
+      : receiver_(receiver), intervalMs_(intervalMs), ticks_(ticks) {}
 
   void report(int64_t done, int64_t total) {
     if (!receiver_ || (done == lastDone_ && total == lastTotal_)) return;
-    uint32_t now = platform::tickCount();
+    uint32_t now = ticks_.now();
     if (reported_ && static_cast<int64_t>(now - lastTick_) < intervalMs_) return;
     receiver_->setDownloadProgress(done, total);
     reported_ = true;
@@ -45,14 +44,38 @@ class ProgressPacer {
  private:
   IDownloadProgressReceiver* receiver_;
   int64_t intervalMs_;
+  const platform::ITickSource& ticks_;
   bool reported_ = false;
   uint32_t lastTick_ = 0;
   int64_t lastDone_ = -1;
   int64_t lastTotal_ = -1;
 };
 
+// Asks the system whether the machine is online at most once per interval: the answer
+// changes rarely and the question costs a walk over the network interfaces.
+class NetworkWatch {
+ public:
+  NetworkWatch(const std::function<bool()>& isOnline, int64_t intervalMs, const platform::ITickSource& ticks)
+      : isOnline_(isOnline), intervalMs_(intervalMs), ticks_(ticks) {}
+
+  bool online() {
+    uint32_t now = ticks_.now();
+    if (asked_ && static_cast<int64_t>(now - lastAsked_) < intervalMs_) return true;
+    asked_ = true;
+    lastAsked_ = now;
+    return isOnline_();
+  }
+
+ private:
+  const std::function<bool()>& isOnline_;
+  int64_t intervalMs_;
+  const platform::ITickSource& ticks_;
+  bool asked_ = false;
+  uint32_t lastAsked_ = 0;
+};
+
 void reportSpeeds(IEventSink& events, const DownloadInfo& info, const SpeedSamples& samples) {
-  std::string average = events::speedLabel(static_cast<double>(info.averageBytesPerSecond()) / 1048576, true);
+  std::string average = events::speedLabel(static_cast<double>(info.averageBytesPerSecond()) / kMiB, true);
   QLOG << " Average speed: " << average;
   events.post(events::kDownloadRate, average);
   events.post(events::kTotalRequestTimes, std::to_string(info.requestTimes));
@@ -66,8 +89,9 @@ void reportSpeeds(IEventSink& events, const DownloadInfo& info, const SpeedSampl
 }  // namespace
 
 CDownLoadImpl::CDownLoadImpl(IEventSink& events, IDownloadProgressReceiver* progress,
-                             const DownloadTimings& timings, std::function<bool()> isOnline)
-    : events_(events), progress_(progress), timings_(timings), isOnline_(std::move(isOnline)) {
+                             const DownloadSettings& settings, std::function<bool()> isOnline,
+                             const platform::ITickSource& ticks)
+    : events_(events), progress_(progress), settings_(settings), isOnline_(std::move(isOnline)), ticks_(ticks) {
   if (!isOnline_) isOnline_ = [] { return platform::IfAddrsNetworkState().isNetworkConnected(); };
 }
 
@@ -77,49 +101,60 @@ bool CDownLoadImpl::isDeliveryHost(const std::string& url) {
 
 int CDownLoadImpl::SuperDownloadFile(const std::string& url, const std::string& localPath,
                                      const std::string& /*expectedMd5*/) {
+  report_ = Report{};
   bool deliveryHost = isDeliveryHost(url);
   // Every exit below leaves through the downloader's destructor, which stops it and
   // waits for its threads, so the task-info file is final for a later resume.
-  CDownloader downloader(url, localPath, localPath + platform::kTaskInfoSuffix, kWorkerCount, timings_);
-  if (downloader.downloadInit(deliveryHost) != errorcode::Success) {
+  CDownloader downloader(url, localPath, localPath + platform::kTaskInfoSuffix, kWorkerCount, settings_, ticks_);
+  errorcode setUp = downloader.downloadInit(deliveryHost);
+  report_.probeStatus = downloader.probeAnswer().status;
+  report_.probeAddress = downloader.probeAnswer().address;
+  if (setUp != errorcode::Success) {
     downloader.stop();
     downloader.waitForControlThread();
     return kSetUpFailed;
   }
+  if (expectedSize_ > 0 && downloader.contentLength() != expectedSize_) {
+    QLOG << " Remote size " << downloader.contentLength() << " differs from the expected size " << expectedSize_;
+  }
   downloader.start();
 
-  const int64_t taskCount = static_cast<int64_t>(downloader.taskCount());
-  const int64_t total = downloader.contentLength();
-  uint32_t lastTick = platform::tickCount();
+  uint32_t lastTick = ticks_.now();
   int64_t lastBytes = 0;
   bool noSpeedReported = false;
   SpeedSamples samples;
-  ProgressPacer pacer(progress_, timings_.progressIntervalMs);
+  ProgressPacer pacer(progress_, settings_.progressIntervalMs, ticks_);
+  NetworkWatch network(isOnline_, settings_.networkCheckIntervalMs, ticks_);
 
   auto giveUp = [&](int result) {
     downloader.stop();
     downloader.waitForControlThread();
+    report_.restarts = downloader.restarts();
     return result;
   };
 
   for (;;) {
     DownloadInfo info = downloader.info();
     int32_t state = downloader.state();
-    if (!isOnline_()) return giveUp(kOffline);
+    // Read each pass: a file that changed on the server gives a new size and new tasks.
+    const int64_t taskCount = static_cast<int64_t>(downloader.taskCount());
+    const int64_t total = downloader.contentLength();
+    if (!network.online()) return giveUp(kOffline);
+    if (stopRequested_ && stopRequested_()) return giveUp(kStopRequested);
 
     int32_t sinceGrowth = static_cast<int32_t>(info.tick - lastTick);
     if (info.downloaded > lastBytes) {
       if (sinceGrowth > 0) {
-        samples.add(static_cast<double>(info.downloaded - lastBytes) / 1024 / 1024 / (sinceGrowth / 1000.0));
+        samples.add(static_cast<double>(info.downloaded - lastBytes) / kMiB / (sinceGrowth / 1000.0));
       }
       lastBytes = info.downloaded;
       lastTick = info.tick;
     } else if (info.downloaded == lastBytes) {
-      if (sinceGrowth >= timings_.noSpeedReportMs && !noSpeedReported) {
+      if (sinceGrowth >= settings_.noSpeedReportMs && !noSpeedReported) {
         noSpeedReported = true;
         events_.post(events::kNoDownloadSpeed);
       }
-      if (sinceGrowth >= timings_.stallLimitMs) return giveUp(kStalled);
+      if (sinceGrowth >= settings_.stallLimitMs) return giveUp(kStalled);
     }
 
     if (deliveryHost && info.requestTimes > 3 * taskCount) {
@@ -130,8 +165,12 @@ int CDownLoadImpl::SuperDownloadFile(const std::string& url, const std::string& 
     if (state == CDownloader::DownloadStop) {
       downloader.waitForControlThread();
       downloader.updateDownloadInfo();
+      report_.restarts = downloader.restarts();
       DownloadInfo final = downloader.info();
-      if (final.downloaded < total) return kSetUpFailed;
+      if (report_.restarts > 0) {
+        QLOG << " The download started over " << report_.restarts << " times: the file changed on the server";
+      }
+      if (final.downloaded < downloader.contentLength() || downloader.contentLength() == 0) return kSetUpFailed;
       if (downloader.dispatched()) reportSpeeds(events_, final, samples);
       return kComplete;
     }
@@ -139,7 +178,7 @@ int CDownLoadImpl::SuperDownloadFile(const std::string& url, const std::string& 
     pacer.report(info.downloaded, total);
     // Paced: the watch needs no more than a few passes per control cycle, and a busy
     // loop here would take a core from the transfer it watches.
-    std::this_thread::sleep_for(std::chrono::milliseconds(timings_.watchPaceMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(settings_.watchPaceMs));
   }
 }
 

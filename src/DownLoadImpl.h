@@ -7,8 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "CDownloaderTimings.h"
 #include "DigestVerdict.h"
+#include "DownloadSettings.h"
+#include "platform/Ticks.h"
 #include "reporting/EventSink.h"
 
 namespace qm {
@@ -28,12 +29,30 @@ class CDownLoadImpl {
   static constexpr int kOffline = -2;
   static constexpr int kStalled = -3;
   static constexpr int kTooManyRequests = -4;
+  // Only when the caller asked the download to stop (stopWhen).
+  static constexpr int kStopRequested = -6;
 
   static constexpr int kWorkerCount = 10;
 
+  // What the last SuperDownloadFile learnt beyond its result, for a caller that explains
+  // a failure or a restart.
+  struct Report {
+    long probeStatus = 0;      // status of the size probe's final answer, 0 without one
+    std::string probeAddress;  // the address it came from, after redirects
+    int restarts = 0;          // times the file changed on the server and it started over
+  };
+
   // progress may be null; isOnline defaults to the machine's network state.
   CDownLoadImpl(IEventSink& events, IDownloadProgressReceiver* progress = nullptr,
-                const DownloadTimings& timings = {}, std::function<bool()> isOnline = {});
+                const DownloadSettings& settings = {}, std::function<bool()> isOnline = {},
+                const platform::ITickSource& ticks = platform::SteadyTicks::instance());
+
+  // The download stops cleanly (task-info file saved) and answers kStopRequested once
+  // stopRequested answers true; it is asked once per watch pass.
+  void stopWhen(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
+  // The size the caller expects; a probed size that differs is logged.
+  void expectSize(int64_t bytes) { expectedSize_ = bytes; }
+  const Report& lastReport() const { return report_; }
 
   // Downloads url to localPath, resuming from localPath + ".xml". The expected digest is
   // accepted and not used here (the caller checks it with checkMD5).
@@ -58,8 +77,12 @@ class CDownLoadImpl {
  private:
   IEventSink& events_;
   IDownloadProgressReceiver* progress_;
-  DownloadTimings timings_;
+  DownloadSettings settings_;
   std::function<bool()> isOnline_;
+  const platform::ITickSource& ticks_;
+  std::function<bool()> stopRequested_;
+  int64_t expectedSize_ = 0;
+  Report report_;
 };
 
 }  // namespace qm

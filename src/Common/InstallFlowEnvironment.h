@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "CDownloaderTimings.h"
+#include "DownloadSettings.h"
 #include "platform/Services.h"
 #include "qm/settings.h"
 
@@ -40,7 +40,7 @@ struct InstallFlowTimings {
   platform::ServiceStopTiming serviceStop;
 
   // The download engine's own waits, for the speed tests and the real download.
-  DownloadTimings download;
+  DownloadSettings download;
 };
 
 struct InstallFlowEnvironment {

@@ -5,7 +5,7 @@
 
 namespace qm::events {
 
-static double cutToTwoDecimals(double value) { return std::trunc(value * 100.0) / 100.0; }
+double cutToTwoDecimals(double value) { return std::trunc(value * 100.0) / 100.0; }
 
 static std::string formatOneDecimal(double value, const char* suffix) {
   char text[64];

@@ -47,6 +47,9 @@ inline constexpr EventKind kCloseInstallCompleteWindow{11522, "CloseInstallCompl
 inline constexpr EventKind kCloseDownloadWindow{11508, "CloseDownloadWindow", kCategory};
 
 // Minutes between two tick marks: cut to two decimals, then printed with one.
+// A value cut (not rounded) to two decimals, as every label and size text shows it.
+double cutToTwoDecimals(double value);
+
 std::string durationLabel(uint32_t elapsedMilliseconds);
 
 // A speed in MB/s ("%.1f MB/s"); cutToTwoDecimals first truncates to two decimals.

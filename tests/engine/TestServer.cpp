@@ -165,7 +165,8 @@ void TestServer::serve(int connection) {
   if (head.find("\r\n\r\n") == std::string::npos || secondBlank == std::string::npos) return finish();
 
   RequestRecord record{head.substr(0, firstBlank), head.substr(firstBlank + 1, secondBlank - firstBlank - 1),
-                       headerValue(head, "range"), headerValue(head, "user-agent")};
+                       headerValue(head, "range"), headerValue(head, "user-agent"),
+                       headerValue(head, "if-range")};
   Route route;
   bool known = false;
   {
@@ -181,6 +182,10 @@ void TestServer::serve(int connection) {
   if (!known) {
     route.status = 404;
     route.body = "no such file";
+  }
+  if (!isHead && route.getMode == Route::GetMode::Unavailable) {
+    route.status = 503;
+    route.body = "busy";
   }
 
   std::string response;
@@ -201,7 +206,9 @@ void TestServer::serve(int connection) {
     int64_t size = static_cast<int64_t>(route.body.size());
     int64_t first = 0, last = size - 1;
     bool ranged = false;
-    if (route.honourRanges && record.range.rfind("bytes=", 0) == 0) {
+    // An If-Range naming another version than the current one gets the whole file.
+    bool current = record.ifRange.empty() || record.ifRange == route.etag || record.ifRange == route.lastModified;
+    if (route.honourRanges && current && record.range.rfind("bytes=", 0) == 0) {
       std::string bounds = record.range.substr(6);
       size_t dash = bounds.find('-');
       first = std::stoll(bounds.substr(0, dash));
@@ -219,9 +226,12 @@ void TestServer::serve(int connection) {
                  "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
     } else {
       body = route.body;
-      response = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+      int64_t announced = isHead && route.headLength >= 0 ? route.headLength : static_cast<int64_t>(body.size());
+      response = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(announced) + "\r\n";
     }
     if (!route.contentLocation.empty()) response += "Content-Location: " + route.contentLocation + "\r\n";
+    if (!route.etag.empty()) response += "ETag: " + route.etag + "\r\n";
+    if (!route.lastModified.empty()) response += "Last-Modified: " + route.lastModified + "\r\n";
   }
   response += "Connection: close\r\n\r\n";
   if (!sendAll(connection, response.data(), response.size()) || isHead) return finish();

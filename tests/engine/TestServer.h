@@ -1,6 +1,7 @@
 // A small HTTP/1.1 server on 127.0.0.1 with byte-level control over its answers: it can
 // honour or ignore ranges, stall, trickle, drop a connection mid-body, redirect, answer
-// errors, and have its files changed between runs. One request per connection.
+// errors, and have its files changed between runs or mid-download (with If-Range judged
+// against the file's current validators). One request per connection.
 #pragma once
 
 #include <atomic>
@@ -15,18 +16,22 @@
 namespace qm::test {
 
 struct Route {
-  enum class GetMode { Serve, Close, Stall };
+  enum class GetMode { Serve, Close, Stall, Unavailable };
 
   std::string body;                 // the file (or the error page)
   int status = 200;                 // another status answers with it and the body
   std::string location;             // non-empty: 302 to this address
   std::string contentLocation;      // non-empty: sent beside a 200
   bool honourRanges = true;
-  GetMode getMode = GetMode::Serve; // what a GET gets (HEAD is always answered)
+  GetMode getMode = GetMode::Serve; // what a GET gets (HEAD is always answered);
+                                    // Unavailable: 503 with a short page
+  int64_t headLength = -1;          // >= 0: the length a HEAD announces instead
   size_t trickleChunk = 0;          // > 0: send the body in pieces this large...
   int trickleDelayMs = 0;           // ...with this pause after each
   int64_t dropAfterBytes = -1;      // >= 0: close after this many body bytes
   bool gated = false;               // the body goes out only as far as release() allows
+  std::string etag;                 // non-empty: sent with every answer of the file
+  std::string lastModified;         // likewise
 };
 
 // A route that serves body as a file.
@@ -41,6 +46,7 @@ struct RequestRecord {
   std::string path;
   std::string range;  // the Range header's value, empty without one
   std::string userAgent;
+  std::string ifRange;
 };
 
 class TestServer {

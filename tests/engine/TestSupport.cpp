@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 
+#include "CDownloadThread.h"
+#include "CLibcurlTool.h"
 #include "logging/DiagnosticLog.h"
+#include "platform/PositionedFile.h"
 
 namespace qm::test {
 
@@ -14,8 +17,8 @@ std::string patternBytes(size_t size, uint32_t seed) {
   return bytes;
 }
 
-DownloadTimings fastTimings() {
-  DownloadTimings timings;
+DownloadSettings fastTimings() {
+  DownloadSettings timings;
   timings.transferTimeoutMs = 2000;
   timings.connectTimeoutMs = 1000;
   timings.requestTimeoutMs = 2000;
@@ -25,7 +28,22 @@ DownloadTimings fastTimings() {
   timings.stallLimitMs = 1200;
   timings.watchPaceMs = 2;
   timings.progressIntervalMs = 10;
+  timings.networkCheckIntervalMs = 0;
+  timings.retry = RetryTimings{5, 40, 3};
   return timings;
+}
+
+int fetchRange(const std::string& url, DownloadTask& task, const std::string& path,
+               const DownloadSettings& settings, const RemoteFile& remote, RequestOutcome* outcome) {
+  auto file = platform::PositionedFile::open(path);
+  if (!file) return -1;
+  Doorbell finished;
+  CDownloadThread worker(finished, DownloadContext{file.get(), &remote, nullptr, nullptr}, settings);
+  worker.assignTask(&task);
+  CLibcurlTool tool(settings);
+  int code = tool.httpDownloadContent(url, task.DownloadedPos, task.EndPos, worker);
+  if (outcome) *outcome = tool.lastOutcome();
+  return code;
 }
 
 LogCapture::LogCapture() : file_(folder_ / "diagnostic.log") {

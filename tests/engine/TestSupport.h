@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "CDownloaderTimings.h"
+#include "DownloadSettings.h"
+#include "DownloadTask.h"
+#include "RangeAnswer.h"
 #include "reporting/EventSink.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
@@ -24,7 +26,14 @@ using qm::testing::writeFile;
 std::string patternBytes(size_t size, uint32_t seed = 1);
 
 // Timings shrunk so that every limit is reached in well under a second.
-DownloadTimings fastTimings();
+DownloadSettings fastTimings();
+
+// One ranged request for task's remaining bytes as a worker makes it, into the file at
+// path (created when missing), for the remote file the probe found. The libcurl code;
+// outcome, when given, receives how the request ended.
+int fetchRange(const std::string& url, DownloadTask& task, const std::string& path,
+               const DownloadSettings& settings, const RemoteFile& remote,
+               RequestOutcome* outcome = nullptr);
 
 // Sends the diagnostic logger "default" to a file for the life of the object.
 class LogCapture {

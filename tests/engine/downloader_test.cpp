@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "CDownloader.h"
@@ -143,27 +144,28 @@ TEST_F(DownloaderTest, ResumeRequestsOnlyWhatIsMissing) {
   EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=1572864-2097151", "bytes=3145728-4194304"}));
 }
 
-TEST_F(DownloaderTest, ServerIgnoringRangesNeverCorruptsTheFile) {
-  std::string content = patternBytes(3 * kMiB);
+// A server that answers every range with the whole file: one stream from byte 0 writes
+// it in order, and the file ends byte-exact.
+TEST_F(DownloaderTest, ServerIgnoringRangesGetsTheFileInOneStream) {
+  std::string content = patternBytes(5 * kMiB + 777);
   Route ignoring = serving(content);
   ignoring.honourRanges = false;
   server_.setRoute("/f", ignoring);
-  auto download = downloader("/f");
+  auto download = downloader("/f", 3);
   ASSERT_EQ(download->downloadInit(false), errorcode::Success);
   download->start();
-  for (int i = 0; i < 2000 && download->info().requestTimes < 12; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  EXPECT_EQ(download->state(), CDownloader::DownloadRun);
-  download->stop();
-  download->waitForControlThread();
 
-  // Only the first range could be placed; nothing else was written anywhere.
-  EXPECT_EQ(readFile(local()), content.substr(0, kMiB));
-  EXPECT_EQ(log_.count(" Stopping Download,Mission Failed"), 1u);
-  std::string saved = readFile(info());
-  EXPECT_NE(saved.find("<DownloadedPos>1048576</DownloadedPos>"), std::string::npos);
-  EXPECT_NE(saved.find("<DownloadedPos>2097152</DownloadedPos>"), std::string::npos);
+  ASSERT_TRUE(finishes(*download));
+
+  EXPECT_EQ(readFile(local()), content);
+  EXPECT_EQ(log_.count("Mission Failed"), 0u);
+  EXPECT_EQ(log_.count(" The server ignores ranges: the file comes in one stream from byte 0"), 1u);
+  auto gets = server_.gets("/f");
+  ASSERT_FALSE(gets.empty());
+  EXPECT_TRUE(gets.back().range.empty());
+  // The ranges asked before the server showed itself, and then the one stream.
+  EXPECT_LE(gets.size(), 4u);
+  EXPECT_EQ(readFile(info()).find("<TaskStatus>0"), std::string::npos);
 }
 
 TEST_F(DownloaderTest, ShrunkFileOnTheServerLeavesNoStaleTail) {
@@ -195,7 +197,7 @@ TEST_F(DownloaderTest, TaskInfoIsSavedOncePerFurtherTenthOfProgress) {
   Route paced = serving(content);
   paced.gated = true;
   server_.setRoute("/f", paced);
-  DownloadTimings timings = fastTimings();
+  DownloadSettings timings = fastTimings();
   timings.transferTimeoutMs = 30000;  // the request stays open across all the steps
   CDownloader download(server_.url("/f"), local(), info(), 1, timings);
   ASSERT_EQ(download.downloadInit(false), errorcode::Success);
@@ -284,6 +286,7 @@ TEST_F(DownloaderTest, ProgressRecordFollowsTheTasks) {
             "        <EndPos>10000</EndPos>\n        <DownloadedPos>1233</DownloadedPos>\n"
             "        <TaskStatus>2</TaskStatus>\n        <TaskId>1</TaskId>\n    </Task>\n</TaskInfo>\n");
   server_.setRoute("/f", serving(patternBytes(10000)));
+  writeFile(local(), patternBytes(1233));
   auto download = downloader("/f");
   EXPECT_EQ(download->info().speed, "0.0B/S");
   EXPECT_EQ(download->info().averageSpeed, "0.0B/S");
@@ -312,6 +315,130 @@ TEST(SizeTextTest, UnitGroupsUseStrictComparisons) {
   EXPECT_EQ(sizeToUnits(1024), "1024B");
   EXPECT_EQ(sizeToUnits(1073741824LL + 1048576 + 1024 + 1 + 1048576), "1G2M1K1B");
   EXPECT_EQ(sizeToUnits(0), "");
+}
+
+// A failed range is not asked again at once: against a server that answers 503 to every
+// request, or one that went away, the download keeps trying at a paced rate instead of
+// thousands of requests a second.
+TEST_F(DownloaderTest, FailedRangesWaitBeforeTheyAreAskedAgain) {
+  struct Case {
+    const char* what;
+    bool vanish;
+  };
+  for (const Case& row : {Case{"503 to every range", false}, Case{"server gone", true}}) {
+    SCOPED_TRACE(row.what);
+    TestServer server;
+    std::string content = patternBytes(6 * kMiB);
+    Route route = serving(content);
+    if (!row.vanish) route.getMode = Route::GetMode::Unavailable;
+    server.setRoute("/f", route);
+    DownloadSettings settings = fastTimings();
+    settings.retry = RetryTimings{50, 400, 3};
+    CDownloader download(server.url("/f"), local() + row.what, info() + row.what, 3, settings);
+    ASSERT_EQ(download.downloadInit(false), errorcode::Success);
+    if (row.vanish) server.stop();
+    download.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    int32_t requests = download.info().requestTimes;
+    download.stop();
+    download.waitForControlThread();
+
+    // Three at once, then one probe after 50, 100, 200, 400, 400... ms: about ten.
+    EXPECT_GE(requests, 4);
+    EXPECT_LE(requests, 20);
+    EXPECT_EQ(download.state(), CDownloader::DownloadStop);
+  }
+}
+
+// The task-info file says the download is complete, but the file is gone or cut short:
+// the download goes on from what is really on disk, never "already complete".
+TEST_F(DownloaderTest, TaskInfoIsBelievedOnlyAsFarAsTheLocalFileGoes) {
+  std::string content = patternBytes(4 * kMiB + 100);
+  server_.setRoute("/f", serving(content));
+  {
+    auto first = downloader("/f");
+    ASSERT_EQ(first->downloadInit(false), errorcode::Success);
+    first->start();
+    ASSERT_TRUE(finishes(*first));
+  }
+  std::string complete = readFile(info());
+  struct Case {
+    const char* what;
+    int64_t keep;  // bytes left in the local file; -1: the file deleted
+    size_t requests;
+  };
+  const Case table[] = {
+      {"deleted", -1, 4},
+      {"cut inside the third range", 2 * kMiB + 5, 2},
+      {"cut at a range's end", 3 * kMiB, 1},
+  };
+  for (const Case& row : table) {
+    SCOPED_TRACE(row.what);
+    writeFile(info(), complete);
+    if (row.keep < 0) {
+      std::filesystem::remove(local());
+    } else {
+      std::filesystem::resize_file(local(), static_cast<uintmax_t>(row.keep));
+    }
+    server_.clearRequests();
+    auto again = downloader("/f");
+    ASSERT_EQ(again->downloadInit(false), errorcode::Success);
+    again->start();
+    ASSERT_TRUE(finishes(*again));
+
+    EXPECT_TRUE(again->dispatched());
+    EXPECT_EQ(readFile(local()), content);
+    EXPECT_EQ(server_.gets("/f").size(), row.requests);
+  }
+}
+
+// The file is replaced on the server while it downloads: the answers for the later
+// ranges belong to the new version, so the download starts over and ends with the new
+// file whole, never a mix. With an ETag the If-Range header shows the change; without
+// validators the size in Content-Range does.
+TEST_F(DownloaderTest, FileReplacedOnTheServerStartsTheDownloadOver) {
+  struct Case {
+    const char* what;
+    const char* etag;
+    int64_t newSize;
+  };
+  const Case table[] = {
+      {"same size, new ETag", "\"v1\"", 6 * kMiB},
+      {"new size, no validators", "", 6 * kMiB + 4096},
+  };
+  for (const Case& row : table) {
+    SCOPED_TRACE(row.what);
+    TestServer server;
+    std::string oldContent = patternBytes(6 * kMiB, 1);
+    std::string newContent = patternBytes(static_cast<size_t>(row.newSize), 2);
+    Route old = serving(oldContent);
+    old.etag = row.etag;
+    old.gated = true;
+    server.setRoute("/f", old);
+    std::filesystem::remove(local());
+    std::filesystem::remove(info());
+    CDownloader download(server.url("/f"), local(), info(), 2, fastTimings());
+    ASSERT_EQ(download.downloadInit(false), errorcode::Success);
+    download.start();
+    server.release(kMiB / 2);
+    ASSERT_TRUE(settles(download, kMiB / 2 + 6));
+
+    Route replaced = serving(newContent);
+    if (*row.etag) replaced.etag = "\"v2\"";
+    server.setRoute("/f", replaced);
+    server.release(int64_t{1} << 40);
+    ASSERT_TRUE(finishes(download));
+
+    EXPECT_EQ(download.restarts(), 1);
+    EXPECT_EQ(download.contentLength(), row.newSize);
+    EXPECT_EQ(readFile(local()), newContent);
+    EXPECT_EQ(log_.count(" The file changed on the server: starting over (1)"), static_cast<size_t>(&row - table) + 1);
+    if (*row.etag) {
+      auto gets = server.gets("/f");
+      EXPECT_EQ(gets.front().ifRange, "\"v1\"");
+      EXPECT_EQ(gets.back().ifRange, "\"v2\"");
+    }
+  }
 }
 
 }  // namespace

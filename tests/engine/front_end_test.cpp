@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "CDownloader.h"
 #include "DownLoadImpl.h"
@@ -30,7 +31,7 @@ class RecordingProgress : public IDownloadProgressReceiver {
 class FrontEndTest : public ::testing::Test {
  protected:
   int download(const std::string& path, std::function<bool()> online = {},
-               DownloadTimings timings = fastTimings()) {
+               DownloadSettings timings = fastTimings()) {
     if (!online) online = [] { return true; };
     CDownLoadImpl frontEnd(sink_, &progress_, timings, std::move(online));
     return frontEnd.SuperDownloadFile(server_.url(path), local(), "");
@@ -51,7 +52,7 @@ TEST_F(FrontEndTest, CompleteDownloadReportsItsSpeeds) {
   route.trickleDelayMs = 5;
   server_.setRoute("/setup.exe", route);
   // A loaded machine may pause the transfer; that must not add a "NoDownloadSpeed" here.
-  DownloadTimings timings = fastTimings();
+  DownloadSettings timings = fastTimings();
   timings.noSpeedReportMs = timings.stallLimitMs = 20000;
   auto begin = std::chrono::steady_clock::now();
 
@@ -119,7 +120,7 @@ TEST_F(FrontEndTest, DeliveryHostNeedingTooManyRequestsGivesUp) {
   Route failing = serving(patternBytes(5 * kMiB));
   failing.getMode = Route::GetMode::Close;
   server_.setRoute("/dl.setup.exe", failing);
-  DownloadTimings timings = fastTimings();
+  DownloadSettings timings = fastTimings();
   timings.stallLimitMs = 20000;
 
   EXPECT_EQ(download("/dl.setup.exe", {}, timings), CDownLoadImpl::kTooManyRequests);
@@ -133,7 +134,7 @@ TEST_F(FrontEndTest, SameFailuresElsewhereNeverCountAsTooMany) {
   Route failing = serving(patternBytes(5 * kMiB));
   failing.getMode = Route::GetMode::Close;
   server_.setRoute("/setup.exe", failing);
-  DownloadTimings timings = fastTimings();
+  DownloadSettings timings = fastTimings();
   timings.stallLimitMs = 20000;
   // Ends the call through the network test once far more than 3 x 5 requests failed.
   auto online = [this] { return server_.gets("/setup.exe").size() < 25; };
@@ -150,7 +151,7 @@ TEST_F(FrontEndTest, GoingOfflineEndsTheDownload) {
   slow.trickleDelayMs = 20;
   server_.setRoute("/setup.exe", slow);
   std::atomic<int> passes{0};
-  DownloadTimings timings = fastTimings();
+  DownloadSettings timings = fastTimings();
   timings.noSpeedReportMs = timings.stallLimitMs = 20000;
 
   EXPECT_EQ(download("/setup.exe", [&] { return ++passes < 20; }, timings), CDownLoadImpl::kOffline);
@@ -164,6 +165,45 @@ TEST_F(FrontEndTest, FailedSetUpAnswersMinusOne) {
   server_.setRoute("/setup.exe", serving(""));
   EXPECT_EQ(download("/setup.exe"), CDownLoadImpl::kSetUpFailed);
   EXPECT_TRUE(server_.gets("/setup.exe").empty());
+}
+
+// A clock the test moves by itself.
+class SteppingTicks : public platform::ITickSource {
+ public:
+  uint32_t now() const override { return now_.load(); }
+  void advance(uint32_t milliseconds) { now_ += milliseconds; }
+
+ private:
+  std::atomic<uint32_t> now_{0xFFFF0000u};  // across the counter's wrap
+};
+
+// The engine measures its durations on the tick source it is given: thirty seconds of
+// silence pass on that clock in a fraction of a second, with the product's limits.
+TEST_F(FrontEndTest, StallIsMeasuredOnTheInjectedClock) {
+  Route silent = serving(patternBytes(kMiB));
+  silent.getMode = Route::GetMode::Stall;
+  server_.setRoute("/f", silent);
+  DownloadSettings settings = fastTimings();
+  settings.noSpeedReportMs = DownloadSettings{}.noSpeedReportMs;
+  settings.stallLimitMs = DownloadSettings{}.stallLimitMs;
+  SteppingTicks ticks;
+  std::atomic<bool> done{false};
+  std::thread clock([&] {
+    while (!done) {
+      ticks.advance(500);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  auto begin = std::chrono::steady_clock::now();
+  CDownLoadImpl frontEnd(sink_, &progress_, settings, [] { return true; }, ticks);
+
+  int result = frontEnd.SuperDownloadFile(server_.url("/f"), local(), "");
+
+  done = true;
+  clock.join();
+  EXPECT_EQ(result, CDownLoadImpl::kStalled);
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(15));
+  EXPECT_EQ(sink_.actions(), std::vector<std::string>{"NoDownloadSpeed"});
 }
 
 TEST(DeliveryHostTest, CdnOrDlAnywhereInTheAddress) {

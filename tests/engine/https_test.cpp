@@ -13,7 +13,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -22,7 +24,7 @@
 #include "CDownloader.h"
 #include "CLibcurlTool.h"
 #include "TestSupport.h"
-#include "platform/NamedLock.h"
+
 
 namespace qm::test {
 namespace {
@@ -96,10 +98,10 @@ class HttpsServer {
   HttpsServer(const SelfSigned& identity, std::string body)
       : server_(identity.certificate(), identity.key()), body_(std::move(body)) {
     server_.Get("/f", [this](const httplib::Request& request, httplib::Response& response) {
-      if (request.method == "GET") {
-        std::lock_guard<std::mutex> guard(lock_);
-        ranges_.push_back(request.get_header_value("Range"));
-      }
+      std::lock_guard<std::mutex> guard(lock_);
+      ports_.insert(request.remote_port);
+      ++requests_;
+      if (request.method == "GET") ranges_.push_back(request.get_header_value("Range"));
       response.set_content(body_, "application/octet-stream");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -120,6 +122,15 @@ class HttpsServer {
     std::lock_guard<std::mutex> guard(lock_);
     return ranges_;
   }
+  // Requests of any kind, and the connections (client ports) they came over.
+  size_t requests() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return requests_;
+  }
+  size_t connections() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return ports_.size();
+  }
 
  private:
   httplib::SSLServer server_;
@@ -128,6 +139,8 @@ class HttpsServer {
   std::thread thread_;
   mutable std::mutex lock_;
   std::vector<std::string> ranges_;
+  std::set<int> ports_;
+  size_t requests_ = 0;
 };
 
 class HttpsTest : public ::testing::Test {
@@ -139,26 +152,10 @@ class HttpsTest : public ::testing::Test {
   std::string trusted() const { return scratch_ / "local-ca.pem"; }
   std::string local() const { return scratch_ / "file.bin"; }
 
-  DownloadTimings timingsWith(const std::string& caFile) const {
-    DownloadTimings timings = fastTimings();
+  DownloadSettings timingsWith(const std::string& caFile) const {
+    DownloadSettings timings = fastTimings();
     timings.caFile = caFile;
     return timings;
-  }
-
-  // One ranged request as a worker makes it, into a fresh local file.
-  int fetchRange(const std::string& url, DownloadTask& task, const DownloadTimings& timings) {
-    std::FILE* file = std::fopen(local().c_str(), "wb+");
-    if (!file) return -1;
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    int code;
-    {
-      CDownloadThread worker(platform::namedLock("mutex_for_downloadthread"), file, timings);
-      worker.assignTask(&task);
-      CLibcurlTool tool(timings);
-      code = tool.httpDownloadContent(url, task.DownloadedPos, task.EndPos, worker);
-    }
-    std::fclose(file);
-    return code;
   }
 
   LogCapture log_;
@@ -200,7 +197,9 @@ TEST_F(HttpsTest, RangedRequestNeedsTheTrustedCertificate) {
     task.EndPos = 2 * kMiB - 1;
     std::string caFile = row.caFile == "trusted" ? trusted() : row.caFile;
 
-    int code = fetchRange(server.url("/f"), task, timingsWith(caFile));
+    std::filesystem::remove(local());
+    int code = fetchRange(server.url("/f"), task, local(), timingsWith(caFile),
+                          RemoteFile{static_cast<int64_t>(content.size()), "", ""});
 
     EXPECT_EQ(code, row.expected);
     std::string written = readFile(local());
@@ -258,6 +257,39 @@ TEST_F(HttpsTest, DownloaderWithoutTheCaFileFailsBeforeAnyByte) {
   EXPECT_TRUE(server.ranges().empty());
   EXPECT_GE(log_.count(" Curl Else Error: " + std::to_string(CURLE_PEER_FAILED_VERIFICATION)), 1u);
   EXPECT_EQ(log_.count(" [Error]: error to loadDownloadTask"), 1u);
+}
+
+// The ranges of a download share connections and TLS sessions: a handful of handshakes
+// for many requests, instead of one per request (which the setting can still ask for).
+TEST_F(HttpsTest, RangesReuseConnectionsUnlessSharingIsOff) {
+  std::string content = patternBytes(12 * kMiB + 5);
+  for (bool share : {true, false}) {
+    SCOPED_TRACE(share ? "shared" : "not shared");
+    HttpsServer server(identity_, content);
+    ASSERT_TRUE(server.valid());
+    std::filesystem::remove(local());
+    std::filesystem::remove(local() + ".xml");
+    DownloadSettings settings = timingsWith(trusted());
+    settings.shareConnections = share;
+    CDownloader download(server.url("/f"), local(), local() + ".xml", 2, settings);
+    ASSERT_EQ(download.downloadInit(false), errorcode::Success);
+    download.start();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (download.state() != CDownloader::DownloadStop && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(download.state(), CDownloader::DownloadStop);
+    download.waitForControlThread();
+
+    EXPECT_EQ(readFile(local()), content);
+    EXPECT_EQ(server.requests(), 13u);  // the probe and twelve ranges
+    if (share) {
+      // The test server closes a connection after five requests, so at least three.
+      EXPECT_LE(server.connections(), 6u);
+    } else {
+      EXPECT_EQ(server.connections(), 13u);
+    }
+  }
 }
 
 }  // namespace

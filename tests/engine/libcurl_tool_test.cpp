@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <curl/curl.h>
 
 #include "CDownloadTaskManager.h"
 #include "CDownloadThread.h"
 #include "CLibcurlTool.h"
 #include "TestServer.h"
 #include "TestSupport.h"
-#include "platform/NamedLock.h"
+#include "UrlReference.h"
 
 namespace qm::test {
 namespace {
@@ -17,12 +17,7 @@ constexpr int64_t kMiB = 1048576;
 // One ranged request through a worker that is never started: the test plays the worker.
 class RangeTransferTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    path_ = scratch_ / "file.bin";
-    file_ = std::fopen(path_.c_str(), "wb+");
-    std::setvbuf(file_, nullptr, _IONBF, 0);
-  }
-  void TearDown() override { std::fclose(file_); }
+  void SetUp() override { path_ = scratch_ / "file.bin"; }
 
   std::unique_ptr<DownloadTask> makeTask(int id, int64_t start, int64_t end, bool last) {
     auto task = std::make_unique<DownloadTask>();
@@ -34,11 +29,14 @@ class RangeTransferTest : public ::testing::Test {
     return task;
   }
 
-  int fetch(DownloadTask& task, const std::string& path, DownloadTimings timings = fastTimings()) {
-    CDownloadThread worker(platform::namedLock("mutex_for_downloadthread"), file_, timings);
-    worker.assignTask(&task);
-    CLibcurlTool tool(timings);
-    return tool.httpDownloadContent(server_.url(path), task.DownloadedPos, task.EndPos, worker);
+  // Serves route at "/f"; the probe would have found its body's size and validators.
+  void serve(const Route& route) {
+    server_.setRoute("/f", route);
+    remote_ = RemoteFile{static_cast<int64_t>(route.body.size()), route.etag, route.lastModified};
+  }
+
+  int fetch(DownloadTask& task, const std::string& path, DownloadSettings settings = fastTimings()) {
+    return fetchRange(server_.url(path), task, path_, settings, remote_, &outcome_);
   }
 
   std::string written() { return readFile(path_); }
@@ -47,12 +45,13 @@ class RangeTransferTest : public ::testing::Test {
   TempFolder scratch_;
   TestServer server_;
   std::string path_;
-  std::FILE* file_ = nullptr;
+  RemoteFile remote_;
+  RequestOutcome outcome_ = RequestOutcome::None;
 };
 
 TEST_F(RangeTransferTest, InnerRangeIsWrittenWholeAndEndsOnEndPos) {
   std::string content = patternBytes(3 * kMiB);
-  server_.setRoute("/f", serving(content));
+  serve(serving(content));
   auto owned = makeTask(2, kMiB, 2 * kMiB - 1, false);
   DownloadTask& task = *owned;
 
@@ -73,7 +72,7 @@ TEST_F(RangeTransferTest, InnerRangeIsWrittenWholeAndEndsOnEndPos) {
 
 TEST_F(RangeTransferTest, LastRangeEndsOnTheFileLength) {
   std::string content = patternBytes(kMiB + kMiB / 2);
-  server_.setRoute("/f", serving(content));
+  serve(serving(content));
   auto owned = makeTask(1, 0, static_cast<int64_t>(content.size()), true);
   DownloadTask& task = *owned;
 
@@ -87,7 +86,7 @@ TEST_F(RangeTransferTest, IgnoredRangeFromByteZeroIsCutAtEndPos) {
   std::string content = patternBytes(3 * kMiB);
   Route route = serving(content);
   route.honourRanges = false;
-  server_.setRoute("/f", route);
+  serve(route);
   auto owned = makeTask(1, 0, kMiB - 1, false);
   DownloadTask& task = *owned;
 
@@ -103,7 +102,7 @@ TEST_F(RangeTransferTest, IgnoredRangeElsewhereWritesNothing) {
   std::string content = patternBytes(3 * kMiB);
   Route route = serving(content);
   route.honourRanges = false;
-  server_.setRoute("/f", route);
+  serve(route);
   auto owned = makeTask(2, kMiB, 2 * kMiB - 1, false);
   DownloadTask& task = *owned;
 
@@ -116,7 +115,7 @@ TEST_F(RangeTransferTest, IgnoredRangeElsewhereWritesNothing) {
 TEST_F(RangeTransferTest, ErrorPageIsNeverWritten) {
   Route route = serving("<html>gone</html>");
   route.status = 404;
-  server_.setRoute("/f", route);
+  serve(route);
   auto owned = makeTask(1, 0, kMiB - 1, false);
   DownloadTask& task = *owned;
 
@@ -131,10 +130,10 @@ TEST_F(RangeTransferTest, SlowTransferEndsAtTheLimitKeepingWhatArrived) {
   Route route = serving(content);
   route.trickleChunk = 16384;
   route.trickleDelayMs = 40;
-  server_.setRoute("/f", route);
+  serve(route);
   auto owned = makeTask(1, 0, kMiB - 1, false);
   DownloadTask& task = *owned;
-  DownloadTimings timings = fastTimings();
+  DownloadSettings timings = fastTimings();
   timings.transferTimeoutMs = 600;
 
   EXPECT_EQ(fetch(task, "/f", timings), 28);
@@ -150,14 +149,14 @@ TEST_F(RangeTransferTest, DroppedTransferResumesFromItsPosition) {
   std::string content = patternBytes(3 * kMiB);
   Route dropping = serving(content);
   dropping.dropAfterBytes = 300000;
-  server_.setRoute("/f", dropping);
+  serve(dropping);
   auto owned = makeTask(2, kMiB, 2 * kMiB - 1, false);
   DownloadTask& task = *owned;
 
   EXPECT_NE(fetch(task, "/f"), 0);
   EXPECT_EQ(task.DownloadedPos, kMiB + 300000);
 
-  server_.setRoute("/f", serving(content));
+  serve(serving(content));
   EXPECT_EQ(fetch(task, "/f"), 0);
   EXPECT_EQ(task.DownloadedPos, task.EndPos);
   EXPECT_EQ(written().substr(kMiB), content.substr(kMiB, kMiB));
@@ -170,17 +169,58 @@ TEST_F(RangeTransferTest, TransferCutBeforeTheLastByteIsNotComplete) {
   std::string content = patternBytes(3 * kMiB);
   Route dropping = serving(content);
   dropping.dropAfterBytes = kMiB - 1;
-  server_.setRoute("/f", dropping);
+  serve(dropping);
   auto owned = makeTask(1, 0, kMiB - 1, false);
   DownloadTask& task = *owned;
 
   fetch(task, "/f");
   EXPECT_LT(task.DownloadedPos, task.EndPos);
 
-  server_.setRoute("/f", serving(content));
+  serve(serving(content));
   EXPECT_EQ(fetch(task, "/f"), 0);
   EXPECT_EQ(task.DownloadedPos, task.EndPos);
   EXPECT_EQ(written(), content.substr(0, kMiB));
+}
+
+// The downloader paces retries by how a request ended: an answer without usable bytes is
+// told apart from no answer at all.
+TEST_F(RangeTransferTest, OutcomeTellsAnswersFromSilence) {
+  std::string content = patternBytes(3 * kMiB);
+  Route unavailable = serving(content);
+  unavailable.getMode = Route::GetMode::Unavailable;
+  Route ignoring = serving(content);
+  ignoring.honourRanges = false;
+  Route closing = serving(content);
+  closing.getMode = Route::GetMode::Close;
+  struct Case {
+    const char* what;
+    Route route;
+    RequestOutcome expected;
+  };
+  const Case table[] = {
+      {"range served", serving(content), RequestOutcome::Progressed},
+      {"503", unavailable, RequestOutcome::Answered},
+      {"whole file for a later range", ignoring, RequestOutcome::WholeBody},
+      {"connection closed before an answer", closing, RequestOutcome::Unanswered},
+  };
+  for (const Case& row : table) {
+    serve(row.route);
+    auto task = makeTask(2, kMiB, 2 * kMiB - 1, false);
+    fetch(*task, "/f");
+    EXPECT_EQ(outcome_, row.expected) << row.what;
+  }
+  // Nothing listens: no answer either.
+  auto task = makeTask(2, kMiB, 2 * kMiB - 1, false);
+  TestServer gone;
+  std::string address = gone.url("/f");
+  gone.stop();
+  EXPECT_EQ(fetchRange(address, *task, path_, fastTimings(), remote_, &outcome_), CURLE_COULDNT_CONNECT);
+  EXPECT_EQ(outcome_, RequestOutcome::Unanswered);
+  // Requested beyond the end: answered, and nothing to write.
+  serve(serving(content));
+  auto beyond = makeTask(4, 3 * kMiB, 4 * kMiB - 1, false);
+  fetch(*beyond, "/f");
+  EXPECT_EQ(outcome_, RequestOutcome::Answered);
 }
 
 TEST(LibcurlToolTest, FigureErrorLogsTheLineForEachCode) {
@@ -238,9 +278,9 @@ TEST(LibcurlToolTest, OnlyWebAddressesAreFetched) {
 }
 
 TEST(LibcurlToolTest, RedirectTargetsResolveAgainstTheAddress) {
-  EXPECT_EQ(CLibcurlTool::resolveReference("http://a.example/x/y.bin", "/z.bin"), "http://a.example/z.bin");
-  EXPECT_EQ(CLibcurlTool::resolveReference("http://a.example/x/y.bin", "z.bin"), "http://a.example/x/z.bin");
-  EXPECT_EQ(CLibcurlTool::resolveReference("http://a.example/x", "https://b.example/c"), "https://b.example/c");
+  EXPECT_EQ(resolveReference("http://a.example/x/y.bin", "/z.bin"), "http://a.example/z.bin");
+  EXPECT_EQ(resolveReference("http://a.example/x/y.bin", "z.bin"), "http://a.example/x/z.bin");
+  EXPECT_EQ(resolveReference("http://a.example/x", "https://b.example/c"), "https://b.example/c");
 }
 
 }  // namespace

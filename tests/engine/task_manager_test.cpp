@@ -91,12 +91,32 @@ TEST_F(TaskManagerTest, MissingSizeFailsTheSetUp) {
   EXPECT_EQ(log_.count(" Get Contentlength = 0"), 2u);
 }
 
-TEST_F(TaskManagerTest, ErrorAnswerWithALengthGivesThatLength) {
-  Route missing = serving(std::string(777, 'e'));
-  missing.status = 404;
-  server_.setRoute("/f", missing);
-  EXPECT_EQ(manager("/f").getContentLength(), 777);
-  EXPECT_EQ(log_.count(" Get Contentlength = 777"), 1u);
+// An error page has a length too, but it is not the file: only a success answer gives a
+// size, and the status and address are kept for the caller's message.
+TEST_F(TaskManagerTest, ErrorAnswerGivesNoSize) {
+  for (int status : {404, 403, 503}) {
+    Route missing = serving(std::string(777, 'e'));
+    missing.status = status;
+    server_.setRoute("/f", missing);
+    CDownloadTaskManager tasks = manager("/f");
+    EXPECT_EQ(tasks.generateDownloadTask(), errorcode::GetContentLengthFail) << status;
+    EXPECT_EQ(tasks.probeAnswer().status, status);
+    EXPECT_EQ(tasks.probeAnswer().address, server_.url("/f"));
+    EXPECT_EQ(log_.count(" [Error]: HTTP " + std::to_string(status) + " from " + server_.url("/f")), 1u);
+  }
+  EXPECT_EQ(log_.count(" Get Contentlength = 777"), 0u);
+}
+
+// The task count is 32 bits: a size of 2^31 MiB or more cannot be tiled and is refused
+// instead of giving a download without tasks.
+TEST_F(TaskManagerTest, SizeBeyondTheTaskListIsRefused) {
+  Route huge = serving("x");
+  huge.headLength = (int64_t{1} << 31) * kMiB;
+  server_.setRoute("/f", huge);
+  CDownloadTaskManager tasks = manager("/f");
+  EXPECT_EQ(tasks.generateDownloadTask(), errorcode::GetContentLengthFail);
+  EXPECT_EQ(tasks.taskListSize(), 0u);
+  EXPECT_EQ(log_.count(" needs more tasks than a task list holds"), 1u);
 }
 
 TEST_F(TaskManagerTest, RedirectChainEndsOnTheLastAddress) {
@@ -131,7 +151,7 @@ TEST_F(TaskManagerTest, RedirectLoopGivesUp) {
   Route loop;
   loop.location = "/loop";
   server_.setRoute("/loop", loop);
-  DownloadTimings timings = fastTimings();
+  DownloadSettings timings = fastTimings();
   timings.maxRedirects = 5;
   CDownloadTaskManager tasks(server_.url("/loop"), scratch_ / "f", infoPath(), timings);
 
@@ -181,6 +201,8 @@ TEST_F(TaskManagerTest, ResumeRestoresProgressAndResetsRequestCounts) {
     first.addDownloadTime(1234);
     first.saveTaskInfo();
   }
+  // The local file holds what the task-info file claims.
+  writeFile(scratch_ / "file.bin", std::string(kMiB + 1000, 'x'));
   CDownloadTaskManager second = manager("/f");
 
   ASSERT_EQ(second.loadDownloadTask(), errorcode::Success);

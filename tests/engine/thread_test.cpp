@@ -40,6 +40,8 @@ class WorkerTest : public ::testing::Test {
 TEST_F(WorkerTest, OneTaskKeepsOneWorkerBusyAndNineIdle) {
   server_.setRoute("/f", serving(patternBytes(1000)));
   CDownloadThreadManager workers(scratch_ / "out.bin", fastTimings());
+  RemoteFile remote{1000, "", ""};
+  workers.shareWithWorkers(&remote, nullptr, nullptr);
   ASSERT_EQ(workers.createThreads(10), 10);
   EXPECT_EQ(workers.idleCount(), 10u);
   auto task = rangeTask(server_.url("/f"), 0, 1000, 0);
@@ -53,6 +55,7 @@ TEST_F(WorkerTest, OneTaskKeepsOneWorkerBusyAndNineIdle) {
   EXPECT_EQ(task->TaskStatus, Task::Attempted);
   EXPECT_EQ(task->RequestTimes, 1);
   EXPECT_EQ(task->DownloadedPos, 1000);
+  EXPECT_EQ(task->LastOutcome, RequestOutcome::Progressed);
   EXPECT_EQ(server_.gets("/f").size(), 1u);
 }
 
@@ -95,6 +98,8 @@ TEST_F(WorkerTest, BusyWorkerEndsAfterItsRequestWhenTheManagerGoes) {
   auto begin = std::chrono::steady_clock::now();
   {
     CDownloadThreadManager workers(scratch_ / "out.bin", fastTimings());
+    RemoteFile remote{200000, "", ""};
+    workers.shareWithWorkers(&remote, nullptr, nullptr);
     ASSERT_EQ(workers.createThreads(3), 3);
     workers.dispatchTask(task.get());
     std::this_thread::sleep_for(std::chrono::milliseconds(30));

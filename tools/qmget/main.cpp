@@ -11,6 +11,7 @@
 #include "CDownloader.h"
 #include "DownLoadImpl.h"
 #include "logging/DiagnosticLog.h"
+#include "platform/StopSignals.h"
 
 namespace {
 
@@ -22,17 +23,26 @@ enum ExitCode {
   kExitOffline = 4,
   kExitStalled = 5,
   kExitTooManyRequests = 6,
+  kExitDigestMismatch = 7,
+  kExitStopped = 8,
+  kExitDigestError = 9,
 };
 
 constexpr const char* kUsage =
-    "usage: qmget [--log FILE] [--ignore-network-state] URL OUTPUT\n"
+    "usage: qmget [--log FILE] [--ignore-network-state] [--md5 HEX] [--ca-file FILE]\n"
+    "             [--no-connection-sharing] URL OUTPUT\n"
     "  Downloads URL to OUTPUT with ten workers in 1 MiB ranges; running it again resumes\n"
-    "  from OUTPUT.xml.\n"
+    "  from OUTPUT.xml. SIGINT or SIGTERM stops the download and saves OUTPUT.xml.\n"
     "  --log FILE              write the engine's diagnostic lines to FILE\n"
     "  --ignore-network-state  do not give up when the machine reports no network\n"
     "                          (for servers on this machine)\n"
+    "  --md5 HEX               check the finished file against this MD5 digest\n"
+    "                          (32 hexadecimal digits); a mismatch keeps the file\n"
+    "  --ca-file FILE          also trust the certificates in FILE (PEM) for https\n"
+    "  --no-connection-sharing every request on a connection of its own (to compare)\n"
     "exit codes: 0 done, 2 usage, 3 set-up failed or file incomplete, 4 offline,\n"
-    "  5 stalled (no progress for 30 s), 6 delivery host needed too many requests\n";
+    "  5 stalled (no progress for 30 s), 6 delivery host needed too many requests,\n"
+    "  7 digest mismatch, 8 stopped by SIGINT or SIGTERM, 9 digest check failed\n";
 
 // "\r 42.17%  12.5M / 29.6M  3.21M/S", redrawn at most a few times a second.
 class ProgressLine : public qm::IDownloadProgressReceiver {
@@ -99,9 +109,12 @@ void configureLog(const std::string& logFile) {
   el::Loggers::reconfigureLogger("default", config);
 }
 
-int exitCodeFor(int result) {
+int exitCodeFor(int result, const qm::CDownLoadImpl::Report& report) {
   switch (result) {
     case qm::CDownLoadImpl::kComplete: return kExitSuccess;
+    case qm::CDownLoadImpl::kStopRequested:
+      std::fprintf(stderr, "qmget: stopped; running it again resumes the download\n");
+      return kExitStopped;
     case qm::CDownLoadImpl::kOffline:
       std::fprintf(stderr, "qmget: the machine reports no network connection\n");
       return kExitOffline;
@@ -112,11 +125,42 @@ int exitCodeFor(int result) {
       std::fprintf(stderr, "qmget: the delivery host needed more than three requests per range\n");
       return kExitTooManyRequests;
     default:
-      std::fprintf(stderr,
-                   "qmget: the download could not be set up (no size from the server, or the "
-                   "output cannot be written) or ended incomplete\n");
+      if (report.probeStatus != 0 && (report.probeStatus < 200 || report.probeStatus >= 300)) {
+        std::fprintf(stderr, "qmget: the server answered HTTP %ld for %s\n", report.probeStatus,
+                     report.probeAddress.c_str());
+      } else {
+        std::fprintf(stderr,
+                     "qmget: the download could not be set up (no size from the server, or the "
+                     "output cannot be written) or ended incomplete\n");
+      }
       return kExitSetUpFailed;
   }
+}
+
+// The digest in the form the engine's check compares: 32 lower-case hexadecimal digits;
+// empty when text is not a digest.
+std::string digestArgument(std::string text) {
+  if (text.size() != 32) return {};
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return {};
+  }
+  return text;
+}
+
+int checkDigest(const std::string& path, const std::string& md5) {
+  qm::DigestVerdict verdict = qm::CDownLoadImpl::checkMD5(path, md5, "", "qmget");
+  switch (verdict.kind()) {
+    case qm::DigestVerdict::Kind::Match: return kExitSuccess;
+    case qm::DigestVerdict::Kind::Mismatch:
+      std::fprintf(stderr, "qmget: %s does not have the MD5 digest %s (the file is kept; %s.db holds its digest)\n",
+                   path.c_str(), md5.c_str(), path.c_str());
+      return kExitDigestMismatch;
+    case qm::DigestVerdict::Kind::Error: break;
+  }
+  std::fprintf(stderr, "qmget: the digest of %s could not be computed (%s)\n", path.c_str(),
+               qm::toText(verdict).c_str());
+  return kExitDigestError;
 }
 
 }  // namespace
@@ -124,6 +168,8 @@ int exitCodeFor(int result) {
 int main(int argc, char** argv) {
   std::string logFile;
   bool ignoreNetworkState = false;
+  std::string md5;
+  qm::DownloadSettings settings;
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
@@ -131,6 +177,16 @@ int main(int argc, char** argv) {
       logFile = argv[++i];
     } else if (argument == "--ignore-network-state") {
       ignoreNetworkState = true;
+    } else if (argument == "--md5" && i + 1 < argc) {
+      md5 = digestArgument(argv[++i]);
+      if (md5.empty()) {
+        std::fprintf(stderr, "qmget: --md5 wants 32 hexadecimal digits, not %s\n", argv[i]);
+        return kExitUsage;
+      }
+    } else if (argument == "--ca-file" && i + 1 < argc) {
+      settings.caFile = argv[++i];
+    } else if (argument == "--no-connection-sharing") {
+      settings.shareConnections = false;
     } else if (argument == "-h" || argument == "--help") {
       std::fputs(kUsage, stdout);
       return kExitSuccess;
@@ -146,19 +202,27 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   configureLog(logFile);
+  qm::platform::catchStopSignals();
 
   ProgressLine progress;
   SummarySink summary;
   std::function<bool()> online;
   if (ignoreNetworkState) online = [] { return true; };
-  qm::CDownLoadImpl frontEnd(summary, &progress, qm::DownloadTimings{}, online);
+  qm::CDownLoadImpl frontEnd(summary, &progress, settings, online);
+  frontEnd.stopWhen([] { return qm::platform::stopSignal() != 0; });
   int result = frontEnd.SuperDownloadFile(positional[0], positional[1]);
   progress.finish();
+  const qm::CDownLoadImpl::Report& report = frontEnd.lastReport();
+  if (report.restarts > 0) {
+    std::fprintf(stderr, "qmget: the file changed on the server; the download started over %d time(s)\n",
+                 report.restarts);
+  }
   if (result == qm::CDownLoadImpl::kComplete && !summary.averageSpeed.empty()) {
     std::fprintf(stderr, "qmget: done, average %s, %s requests\n", summary.averageSpeed.c_str(),
                  summary.requests.c_str());
   } else if (result == qm::CDownLoadImpl::kComplete) {
     std::fprintf(stderr, "qmget: already complete\n");
   }
-  return exitCodeFor(result);
+  if (result == qm::CDownLoadImpl::kComplete && !md5.empty()) return checkDigest(positional[1], md5);
+  return exitCodeFor(result, report);
 }
