@@ -288,7 +288,9 @@ SurfacePtr contactSheet(const std::vector<Shot>& shots) {
     const int y = kGap + static_cast<int>(i / kColumns) * (cellHeight + kLabelHeight + kGap);
     cairo_set_source_surface(cr, shots[i].thumbnail.get(), x, y);
     cairo_paint(cr);
-    ui::drawText(cr, ui::UIRect{x, y + cellHeight, x + cellWidth, y + cellHeight + kLabelHeight}, shots[i].file, label);
+    // The name right below its picture, whatever the picture's height.
+    const int below = y + cairo_image_surface_get_height(shots[i].thumbnail.get());
+    ui::drawText(cr, ui::UIRect{x, below, x + cellWidth, below + kLabelHeight}, shots[i].file, label);
   }
   cairo_destroy(cr);
   return sheet;
