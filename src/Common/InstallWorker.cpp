@@ -124,6 +124,7 @@ void InstallWorker::InstallThreadFunc() {
 }
 
 int InstallWorker::downloadInstaller(const std::string& chosen, const InstallerFiles& files) {
+  download_.expectSize(record_.fileSize);
   int result = download_.SuperDownloadFile(chosen, files.installer, record_.md5, window_);
   if (result != -4) return result;
   const auto& urls = record_.downloadUrls;

@@ -14,6 +14,7 @@ int EngineInstallerDownload::SuperDownloadFile(const std::string& url, const std
   platform::INetworkState& network = environment_.network;
   CDownLoadImpl frontEnd(environment_.events, &progress, environment_.timings.download,
                          [&network] { return network.isNetworkConnected(); });
+  frontEnd.expectSize(expectedSize_);
   return frontEnd.SuperDownloadFile(url, localPath, md5);
 }
 

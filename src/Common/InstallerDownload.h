@@ -2,6 +2,7 @@
 // interface, so the worker's tests can script the outcomes, and the engine behind it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Common/InstallFlowEnvironment.h"
@@ -19,6 +20,9 @@ class IInstallerDownload {
   // delivery host needed too many requests.
   virtual int SuperDownloadFile(const std::string& url, const std::string& localPath,
                                 const std::string& md5, IDownloadProgressReceiver& progress) = 0;
+  // The size the product record gives the installer; a download whose probed size
+  // differs says so in the diagnostic log. 0: unknown.
+  virtual void expectSize(int64_t) {}
   // Match when the file's digest equals md5 or md5Extra; a mismatch or an error stops the
   // installation. Writes the digest marker whenever it could compute the digest.
   virtual DigestVerdict checkMD5(const std::string& path, const std::string& md5,
@@ -29,6 +33,7 @@ class IInstallerDownload {
 class EngineInstallerDownload final : public IInstallerDownload {
  public:
   explicit EngineInstallerDownload(InstallFlowEnvironment& environment);
+  void expectSize(int64_t bytes) override { expectedSize_ = bytes; }
   int SuperDownloadFile(const std::string& url, const std::string& localPath,
                         const std::string& md5, IDownloadProgressReceiver& progress) override;
   DigestVerdict checkMD5(const std::string& path, const std::string& md5,
@@ -36,6 +41,7 @@ class EngineInstallerDownload final : public IInstallerDownload {
 
  private:
   InstallFlowEnvironment& environment_;
+  int64_t expectedSize_ = 0;
 };
 
 }  // namespace qm

@@ -161,6 +161,18 @@ TEST_F(FrontEndTest, GoingOfflineEndsTheDownload) {
   EXPECT_TRUE(sink_.events().empty());
 }
 
+// The product record names a size; a server that serves another one is noted in the log
+// (the download itself goes by what the server says).
+TEST_F(FrontEndTest, SizeOtherThanExpectedIsLogged) {
+  std::string content = patternBytes(3000);
+  server_.setRoute("/setup.exe", serving(content));
+  CDownLoadImpl frontEnd(sink_, &progress_, fastTimings(), [] { return true; });
+  frontEnd.expectSize(2999);
+  EXPECT_EQ(frontEnd.SuperDownloadFile(server_.url("/setup.exe"), local(), ""), CDownLoadImpl::kComplete);
+  EXPECT_EQ(log_.count(" Remote size 3000 differs from the expected size 2999"), 1u);
+  EXPECT_EQ(readFile(local()), content);
+}
+
 TEST_F(FrontEndTest, FailedSetUpAnswersMinusOne) {
   server_.setRoute("/setup.exe", serving(""));
   EXPECT_EQ(download("/setup.exe"), CDownLoadImpl::kSetUpFailed);
