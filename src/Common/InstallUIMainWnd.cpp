@@ -9,6 +9,7 @@
 #include "Common/InstallerFiles.h"
 #include "Common/Languages.h"
 #include "Common/ProgressText.h"
+#include "app/LayoutLabels.h"
 #include "logging/DiagnosticLog.h"
 #include "platform/DiskSpace.h"
 #include "reporting/EventSink.h"
@@ -46,19 +47,6 @@ std::string trimmed(const std::string& text) {
   const size_t last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
 }
-
-// The configure labels of the window's layout, as the product record reads them.
-class LayoutLabelSource final : public ILabelSource {
- public:
-  explicit LayoutLabelSource(const ui::CPaintManagerUI& layout) : layout_(layout) {}
-  std::string labelText(const std::string& name) const override {
-    const ui::CControlUI* found = layout_.FindControl(name);
-    return found ? found->GetText() : std::string();
-  }
-
- private:
-  const ui::CPaintManagerUI& layout_;
-};
 
 // "space_need" is formatted with a text; the shipped templates hold no placeholder. The
 // template is skin data, so only "%s" and "%%" are understood.
@@ -138,7 +126,7 @@ void InstallUIMainWnd::InitWindow(ui::CPaintManagerUI& layout) {
   layout.SetDefaultDisabledColor(kDisabledTextColor);
   findControls();
 
-  LayoutLabelSource labels(layout);
+  LayoutLabels labels(layout);
   ProductRecordLoad load = services_.loadRecord(labels);
   record_ = std::move(load.record);
   layoutLanguageId_ = load.layoutLanguageId;
@@ -338,17 +326,12 @@ void InstallUIMainWnd::browseInstallFolder() {
 }
 
 void InstallUIMainWnd::updateDiskSpace(const std::string& folder) {
+  // A failed query keeps the free space found before, so its label keeps its text.
   uint64_t bytes = 0;
   if (services_.environment.diskSpace.freeBytes(folder, &bytes)) {
     freeSpaceGb_ = static_cast<float>(static_cast<double>(bytes) / kBytesPerGb);
-    if (ui::CControlUI* free = control("space_free")) {
-      free->SetText(formatProgressText(spaceFreeTemplate_, freeSpaceGb_));
-    }
   }
-  if (ui::CControlUI* need = control("space_need")) {
-    const ui::CControlUI* size = control("ProductSize");
-    need->SetText(formatSpaceNeed(spaceNeedTemplate_, size ? size->GetText() : std::string()));
-  }
+  refreshSpaceLabels();
 }
 
 // --- Installing ---
