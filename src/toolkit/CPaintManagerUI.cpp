@@ -1,6 +1,7 @@
 #include "toolkit/CPaintManagerUI.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/CComboUI.h"
 #include "toolkit/CContainerUI.h"
@@ -18,11 +19,16 @@ bool CPaintManagerUI::loadLayout(const ILayoutSource& skin, const std::string& f
                                  IDialogBuilderCallback* callback, std::string* error) {
   WindowDocument built;
   if (!buildWindowDocument(skin, file, built, callback, error)) return false;
-  if (document_.root) document_.root->SetManager(nullptr);
-  document_ = std::move(built);
+  // The old controls may be in the middle of handling an event (a click that
+  // rebuilds the window): they are forgotten first, then destroyed with the manager
+  // still set, so each one stops its timers on the way out.
+  WindowDocument old = std::exchange(document_, std::move(built));
+  hot_ = pushed_ = nullptr;
+  if (focus_ && host_) host_->showTextEntry(nullptr);
+  focus_ = nullptr;
+  old.root.reset();
   skin_ = &skin;
   images_.clear();
-  hot_ = pushed_ = focus_ = nullptr;
   document_.root->SetManager(this);
   NeedUpdate();
   return true;
