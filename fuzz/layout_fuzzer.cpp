@@ -11,6 +11,8 @@
 #include "toolkit/CButtonUI.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/CContainerUI.h"
+#include "toolkit/CTabLayoutUI.h"
+#include "toolkit/CVerticalLayoutUI.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CProgressUI.h"
 #include "toolkit/DialogBuilder.h"

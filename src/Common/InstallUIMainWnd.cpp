@@ -18,6 +18,7 @@
 #include "toolkit/CContainerUI.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CProgressUI.h"
+#include "toolkit/CTabLayoutUI.h"
 #include "toolkit/DialogBuilder.h"
 #include "windows/CSlideShow.h"
 #include "windows/SlideTransitions.h"

@@ -37,12 +37,33 @@ class CButtonUI : public CLabelUI {
   int GetBindTabIndex() const { return bindTabIndex_; }
   const std::string& GetBindTabLayoutName() const { return bindTabLayoutName_; }
 
+  // Pointer state: under the pointer, and pressed (captured and the pointer still over
+  // it).
+  bool IsHot() const { return hot_; }
+  bool IsPushed() const { return captured_ && pushed_; }
+
+  void DoEvent(TEventUI& event) override;
+  bool IsFocusable() const override { return IsKeyboardEnabled(); }
+  bool IsInteractiveAt(int, int) const override { return true; }
+  CursorShape GetCursor(int, int) const override { return CursorShape::Hand; }
+  // Notifies "click" (and selects the bound tab page). False when disabled.
+  bool Activate() override;
+
+ protected:
+  void PaintBkColor(cairo_t* cr) override;
+  void PaintStatusImage(cairo_t* cr) override;
+  UIColor StateTextColor() const override;
+  // The state image a button draws now: the first one set among disabled, pushed, hot
+  // and focused as they apply, else the normal one.
+  const ImageDescriptor& PickStateImage(const StateImages& images) const;
+
  private:
   StateImages images_;
   ImageDescriptor foreImage_, hotForeImage_;
   UIColor hotBkColor_ = 0, hotTextColor_ = 0, pushedTextColor_ = 0, focusedTextColor_ = 0;
   int bindTabIndex_ = -1;
   std::string bindTabLayoutName_;
+  bool hot_ = false, pushed_ = false, captured_ = false;
 };
 
 class COptionUI : public CButtonUI {
@@ -56,6 +77,9 @@ class COptionUI : public CButtonUI {
   // tree, silently. With notify, "selectchanged" is sent on every selection (also of
   // an option already selected) and when an option is unselected.
   void Selected(bool selected, bool notify = true);
+  // "click" first, then the change: a grouped option selects itself, a lone one (a
+  // check box) toggles. The window's handler reads the state before the change.
+  bool Activate() override;
 
   const ImageDescriptor& GetSelectedImage() const { return selectedImage_; }
   const ImageDescriptor& GetSelectedHotImage() const { return selectedHotImage_; }
@@ -63,6 +87,11 @@ class COptionUI : public CButtonUI {
   const ImageDescriptor& GetSelectedForeImage() const { return selectedForeImage_; }
   UIColor GetSelectedBkColor() const { return selectedBkColor_; }
   UIColor GetSelectedTextColor() const { return selectedTextColor_; }
+
+ protected:
+  void PaintBkColor(cairo_t* cr) override;
+  void PaintStatusImage(cairo_t* cr) override;
+  UIColor StateTextColor() const override;
 
  private:
   std::string group_;

@@ -1,5 +1,7 @@
 #include "toolkit/CComboUI.h"
 
+#include "toolkit/CPaintManagerUI.h"
+#include "toolkit/ControlText.h"
 #include "toolkit/LayoutValues.h"
 
 namespace qm::ui {
@@ -68,8 +70,111 @@ bool CComboUI::SelectItem(int index, bool /*takeFocus*/, bool notify) {
   if (index == curSel_) return true;
   const int old = curSel_;
   curSel_ = index;
+  Invalidate();
   if (notify) SendNotify("itemselect", curSel_, old);
   return true;
+}
+
+void CComboUI::ClearSelection() {
+  curSel_ = -1;
+  Invalidate();
+}
+
+std::vector<int> CComboUI::GetVisibleItems() const {
+  std::vector<int> shown;
+  for (int i = 0; i < GetCount(); ++i) {
+    if (GetItemAt(i)->IsVisible()) shown.push_back(i);
+  }
+  return shown;
+}
+
+std::string CComboUI::GetCurrentText() const {
+  const CControlUI* item = GetItemAt(curSel_);
+  return item ? item->GetText() : std::string();
+}
+
+void CComboUI::SetPos(const UIRect& rc) { CControlUI::SetPos(rc); }
+
+void CComboUI::DoPaint(cairo_t* cr, const UIRect& paint) { CControlUI::DoPaint(cr, paint); }
+
+CControlUI* CComboUI::FindControlAt(int x, int y) { return CControlUI::FindControlAt(x, y); }
+
+void CComboUI::PaintStatusImage(cairo_t* cr) {
+  const ImageDescriptor* image = &images_.normal;
+  if (!IsEnabled()) {
+    if (!images_.disabled.empty()) image = &images_.disabled;
+  } else if (hot_ && !images_.hot.empty()) {
+    image = &images_.hot;
+  } else if (IsFocused() && !images_.focused.empty()) {
+    image = &images_.focused;
+  }
+  DrawImage(cr, *image);
+}
+
+// The closed combo shows its entry as the list draws it: item font, colour, alignment.
+void CComboUI::PaintText(cairo_t* cr) {
+  ControlTextSpec spec;
+  spec.font = itemStyle_.font;
+  spec.color = IsEnabled() || itemStyle_.disabledTextColor == 0 ? itemStyle_.textColor : itemStyle_.disabledTextColor;
+  spec.markup = itemStyle_.showHtml;
+  spec.format.align = itemStyle_.align;
+  spec.format.endEllipsis = true;
+  paintControlText(cr, GetManager(), ContentRect(textPadding_), GetCurrentText(), spec);
+}
+
+bool CComboUI::Activate() {
+  if (!IsEnabled() || !IsVisible()) return false;
+  const LifeToken alive = GetLifeToken();
+  SendNotify("dropdown");
+  if (alive.expired()) return true;
+  if (CPaintManagerUI* manager = GetManager(); manager && manager->GetHost()) manager->GetHost()->showDropDown(this);
+  return true;
+}
+
+// Moves the selection to the next visible entry up or down; false at either end.
+bool CComboUI::StepSelection(int direction) {
+  for (int i = curSel_ + direction; i >= 0 && i < GetCount(); i += direction) {
+    if (GetItemAt(i)->IsVisible()) return SelectItem(i);
+  }
+  return false;
+}
+
+void CComboUI::DoEvent(TEventUI& event) {
+  if (!IsEnabled()) {
+    CControlUI::DoEvent(event);
+    return;
+  }
+  switch (event.type) {
+    case UIEventType::MouseEnter:
+    case UIEventType::MouseLeave:
+      hot_ = event.type == UIEventType::MouseEnter;
+      Invalidate();
+      return;
+    case UIEventType::ButtonDown:
+      // The list opens on the press, as users of such lists expect.
+      if (event.button == 1) Activate();
+      return;
+    case UIEventType::ButtonUp:
+    case UIEventType::DoubleClick:
+      return;
+    case UIEventType::KeyDown:
+      if (event.key == UIKey::Up || event.key == UIKey::Down) {
+        StepSelection(event.key == UIKey::Up ? -1 : 1);
+        return;
+      }
+      if (event.key == UIKey::Space || event.key == UIKey::Return) {
+        Activate();
+        return;
+      }
+      break;
+    case UIEventType::SetFocus:
+    case UIEventType::KillFocus:
+      Invalidate();
+      return;
+    default:
+      break;
+  }
+  CContainerUI::DoEvent(event);
 }
 
 void CListLabelElementUI::SetAttribute(std::string_view name, std::string_view value) {

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/CContainerUI.h"
 
@@ -32,7 +33,22 @@ class CComboUI : public CContainerUI {
   // Focus is the window's business; takeFocus is passed on to it.
   bool SelectItem(int index, bool takeFocus = false, bool notify = true);
   // Clears the selection without a notification.
-  void ClearSelection() { curSel_ = -1; }
+  void ClearSelection();
+  // The entries a drop-down list shows: the visible ones, in order, by index.
+  std::vector<int> GetVisibleItems() const;
+  // The text the closed combo shows: its current entry's.
+  std::string GetCurrentText() const;
+
+  // The entries are the drop-down's business: the closed combo places, paints and
+  // hits none of them.
+  void SetPos(const UIRect& rc) override;
+  void DoPaint(cairo_t* cr, const UIRect& paint) override;
+  CControlUI* FindControlAt(int x, int y) override;
+  void DoEvent(TEventUI& event) override;
+  bool IsFocusable() const override { return IsKeyboardEnabled(); }
+  bool IsInteractiveAt(int, int) const override { return true; }
+  // Opens the drop-down (notifying "dropdown"); false when disabled.
+  bool Activate() override;
 
   const UIRect& GetTextPadding() const { return textPadding_; }
   const StateImages& GetStateImages() const { return images_; }
@@ -40,13 +56,20 @@ class CComboUI : public CContainerUI {
   const UISize& GetDropBoxSize() const { return dropBoxSize_; }
   const ListItemStyle& GetItemStyle() const { return itemStyle_; }
 
+ protected:
+  void PaintStatusImage(cairo_t* cr) override;
+  void PaintText(cairo_t* cr) override;
+
  private:
+  bool StepSelection(int direction);
+
   int curSel_ = -1;
   UIRect textPadding_;
   StateImages images_;
   std::string dropBox_;
   UISize dropBoxSize_{0, 150};
   ListItemStyle itemStyle_;
+  bool hot_ = false;
 };
 
 // One entry of a combo: its text, tooltip, height and visibility come from the base.

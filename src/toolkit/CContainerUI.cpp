@@ -1,8 +1,16 @@
 #include "toolkit/CContainerUI.h"
 
+#include <algorithm>
+
+#include "toolkit/CPaintManagerUI.h"
+#include "toolkit/CScrollBarUI.h"
 #include "toolkit/LayoutValues.h"
 
 namespace qm::ui {
+
+CContainerUI::CContainerUI() = default;
+
+CContainerUI::~CContainerUI() = default;
 
 void CContainerUI::SetAttribute(std::string_view name, std::string_view value) {
   if (name == "inset") {
@@ -11,8 +19,10 @@ void CContainerUI::SetAttribute(std::string_view name, std::string_view value) {
     assignInteger(childPadding_, value);
   } else if (name == "vscrollbar") {
     vscrollbar_ = parseBoolean(value);
+    EnsureScrollBars();
   } else if (name == "hscrollbar") {
     hscrollbar_ = parseBoolean(value);
+    EnsureScrollBars();
   } else if (name == "vscrollbarstyle") {
     vscrollbarStyle_ = std::string(value);
   } else if (name == "hscrollbarstyle") {
@@ -29,6 +39,28 @@ void CContainerUI::SetAttribute(std::string_view name, std::string_view value) {
 void CContainerUI::SetManager(CPaintManagerUI* manager) {
   CControlUI::SetManager(manager);
   for (const auto& item : items_) item->SetManager(manager);
+  EnsureScrollBars();
+}
+
+// Scroll bars take their look from the window's "VScrollBar" / "HScrollBar" Default
+// and then from the container's own style, so they are made once a window is known.
+void CContainerUI::EnsureScrollBars() {
+  CPaintManagerUI* manager = GetManager();
+  if (!manager) return;
+  const auto make = [&](bool wanted, std::unique_ptr<CScrollBarUI>& bar, bool horizontal,
+                        const std::string& style) {
+    if (!wanted || bar) return;
+    bar = std::make_unique<CScrollBarUI>(*this, horizontal);
+    bar->parent_ = this;  // wheel turns over the bar reach the container
+    bar->SetManager(manager);
+    if (const std::string* defaults = manager->GetDefaultAttributeList(bar->GetClass())) {
+      bar->ApplyAttributeList(*defaults);
+    }
+    bar->ApplyAttributeList(style);
+    bar->SetVisible(false);  // until the content outgrows the container
+  };
+  make(vscrollbar_, vbar_, false, vscrollbarStyle_);
+  make(hscrollbar_, hbar_, true, hscrollbarStyle_);
 }
 
 CControlUI* CContainerUI::GetItemAt(int index) const {
@@ -43,11 +75,17 @@ int CContainerUI::GetItemIndex(const CControlUI* control) const {
   return -1;
 }
 
+bool CContainerUI::IsItemShown(int index) const {
+  const CControlUI* item = GetItemAt(index);
+  return item && item->IsVisible();
+}
+
 CControlUI* CContainerUI::Add(std::unique_ptr<CControlUI> control) {
   if (!control) return nullptr;
   control->parent_ = this;
   control->SetManager(GetManager());
   items_.push_back(std::move(control));
+  NeedUpdate();
   return items_.back().get();
 }
 
@@ -63,49 +101,146 @@ CControlUI* CContainerUI::FindSubControl(std::string_view name) {
   return nullptr;
 }
 
-void CVerticalLayoutUI::SetAttribute(std::string_view name, std::string_view value) {
-  if (name == "sepheight") {
-    assignInteger(sepHeight_, value);
-  } else if (name == "sepimm") {
-    sepImm_ = parseBoolean(value);
-  } else {
-    CContainerUI::SetAttribute(name, value);
+UIRect CContainerUI::GetContentRect() const {
+  UIRect content = deflate(GetPos(), inset_);
+  if (vbar_ && vbar_->IsVisible()) content.right -= vbar_->GetThickness();
+  if (hbar_ && hbar_->IsVisible()) content.bottom -= hbar_->GetThickness();
+  return content;
+}
+
+void CContainerUI::SetPos(const UIRect& rc) {
+  CControlUI::SetPos(rc);
+  // Showing a scroll bar narrows the content, which can change what it needs: lay out
+  // again, at most once per bar.
+  for (int pass = 0; pass < 3; ++pass) {
+    const UIRect content = GetContentRect();
+    const UISize needed = LayoutItems(content);
+    if (!UpdateScrollBars(content, needed)) break;
+  }
+  for (int i = 0; i < GetCount(); ++i) {
+    if (IsItemShown(i) && items_[static_cast<std::size_t>(i)]->IsFloat()) PlaceFloat(*items_[static_cast<std::size_t>(i)]);
   }
 }
 
-void CHorizontalLayoutUI::SetAttribute(std::string_view name, std::string_view value) {
-  if (name == "sepwidth") {
-    assignInteger(sepWidth_, value);
-  } else if (name == "sepimm") {
-    sepImm_ = parseBoolean(value);
-  } else {
-    CContainerUI::SetAttribute(name, value);
+UISize CContainerUI::LayoutItems(const UIRect& content) {
+  // The plain container gives every child the whole content (less its padding).
+  UISize needed;
+  for (int i = 0; i < GetCount(); ++i) {
+    CControlUI& item = *items_[static_cast<std::size_t>(i)];
+    if (!IsItemShown(i) || item.IsFloat()) continue;
+    const UIRect room = deflate(content, item.GetPadding());
+    const UISize size = item.EstimateSize(UISize{width(room), height(room)});
+    const int cx = size.cx > 0 ? size.cx : width(room), cy = size.cy > 0 ? size.cy : height(room);
+    item.SetPos(UIRect{room.left - scrollPos_.cx, room.top - scrollPos_.cy, room.left - scrollPos_.cx + cx,
+                       room.top - scrollPos_.cy + cy});
+    needed.cx = std::max(needed.cx, cx);
+    needed.cy = std::max(needed.cy, cy);
   }
+  return needed;
 }
 
-void CTabLayoutUI::SetAttribute(std::string_view name, std::string_view value) {
-  if (name == "selectedid") {
-    // Pages are built before the tab's own attributes, so they exist by now; an
-    // index out of range keeps the current page.
-    if (const auto index = parseInteger(value)) SelectItem(*index);
-  } else {
-    CContainerUI::SetAttribute(name, value);
+void CContainerUI::PlaceFloat(CControlUI& item) const {
+  const UIRect& pos = item.GetFixedPos();
+  const UIRect& rc = GetPos();
+  item.SetPos(UIRect{rc.left + pos.left, rc.top + pos.top, rc.left + pos.right, rc.top + pos.bottom});
+}
+
+bool CContainerUI::UpdateScrollBars(const UIRect& content, UISize needed) {
+  bool roomChanged = false;
+  const auto update = [&](CScrollBarUI* bar, int need, int have, int& pos, int& range) {
+    if (!bar) {
+      range = 0;
+      pos = 0;
+      return;
+    }
+    range = std::max(0, need - have);
+    pos = std::clamp(pos, 0, range);
+    const bool show = range > 0;
+    if (show != bar->IsVisible()) {
+      bar->SetVisible(show);
+      roomChanged = true;
+    }
+  };
+  update(vbar_.get(), needed.cy, height(content), scrollPos_.cy, scrollRange_.cy);
+  update(hbar_.get(), needed.cx, width(content), scrollPos_.cx, scrollRange_.cx);
+  // The bars sit along the right and bottom edges inside the inset.
+  const UIRect inner = deflate(GetPos(), inset_);
+  if (vbar_ && vbar_->IsVisible()) {
+    const int bottom = hbar_ && hbar_->IsVisible() ? inner.bottom - hbar_->GetThickness() : inner.bottom;
+    vbar_->SetPos(UIRect{inner.right - vbar_->GetThickness(), inner.top, inner.right, bottom});
   }
+  if (hbar_ && hbar_->IsVisible()) {
+    const int right = vbar_ && vbar_->IsVisible() ? inner.right - vbar_->GetThickness() : inner.right;
+    hbar_->SetPos(UIRect{inner.left, inner.bottom - hbar_->GetThickness(), right, inner.bottom});
+  }
+  return roomChanged;
 }
 
-CControlUI* CTabLayoutUI::Add(std::unique_ptr<CControlUI> control) {
-  CControlUI* added = CContainerUI::Add(std::move(control));
-  if (added && curSel_ < 0) curSel_ = 0;
-  return added;
+void CContainerUI::SetScrollPos(UISize pos) {
+  pos.cx = std::clamp(pos.cx, 0, scrollRange_.cx);
+  pos.cy = std::clamp(pos.cy, 0, scrollRange_.cy);
+  if (pos == scrollPos_) return;
+  scrollPos_ = pos;
+  NeedUpdate();
+  Invalidate();
 }
 
-bool CTabLayoutUI::SelectItem(int index) {
-  if (index < 0 || index >= GetCount()) return false;
-  if (index == curSel_) return true;
-  const int old = curSel_;
-  curSel_ = index;
-  SendNotify("tabselect", curSel_, old);
-  return true;
+void CContainerUI::DoPaint(cairo_t* cr, const UIRect& paint) {
+  const UIRect area = intersect(paint, GetPos());
+  if (isEmpty(area)) return;
+  CControlUI::DoPaint(cr, paint);
+  const UIRect content = GetContentRect();
+  cairo_save(cr);
+  cairo_rectangle(cr, area.left, area.top, width(area), height(area));
+  cairo_clip(cr);
+  for (int i = 0; i < GetCount(); ++i) {
+    CControlUI& item = *items_[static_cast<std::size_t>(i)];
+    if (!IsItemShown(i)) continue;
+    // Children in the flow stay inside the content; floating ones inside the container.
+    const UIRect clip = item.IsFloat() ? area : intersect(area, content);
+    if (isEmpty(intersect(clip, item.GetPos()))) continue;
+    cairo_save(cr);
+    cairo_rectangle(cr, clip.left, clip.top, width(clip), height(clip));
+    cairo_clip(cr);
+    item.DoPaint(cr, clip);
+    cairo_restore(cr);
+  }
+  for (CScrollBarUI* bar : {vbar_.get(), hbar_.get()}) {
+    if (bar && bar->IsVisible()) bar->DoPaint(cr, area);
+  }
+  cairo_restore(cr);
+}
+
+CControlUI* CContainerUI::FindControlAt(int x, int y) {
+  if (!IsVisible() || !contains(GetPos(), x, y)) return nullptr;
+  for (CScrollBarUI* bar : {vbar_.get(), hbar_.get()}) {
+    if (bar && bar->IsVisible() && contains(bar->GetPos(), x, y)) return bar;
+  }
+  if (mouseChild_) {
+    const UIRect content = GetContentRect();
+    // The last painted child is on top.
+    for (int i = GetCount() - 1; i >= 0; --i) {
+      CControlUI& item = *items_[static_cast<std::size_t>(i)];
+      if (!IsItemShown(i)) continue;
+      if (!item.IsFloat() && !contains(content, x, y)) continue;
+      if (CControlUI* found = item.FindControlAt(x, y)) return found;
+    }
+  }
+  return IsMouseEnabled() ? this : nullptr;
+}
+
+void CContainerUI::DoEvent(TEventUI& event) {
+  if (event.type == UIEventType::ScrollWheel && vbar_ && vbar_->IsVisible()) {
+    // One notch moves by the container's step, else by a line of the default font.
+    int step = scrollStepSize_;
+    if (step <= 0) {
+      const FontInfo* font = GetManager() ? GetManager()->GetFont(-1) : nullptr;
+      step = (font ? font->size : 12) + 8;
+    }
+    SetScrollPos(UISize{scrollPos_.cx, scrollPos_.cy + (event.wheelDelta > 0 ? -step : step)});
+    return;
+  }
+  CControlUI::DoEvent(event);
 }
 
 }  // namespace qm::ui

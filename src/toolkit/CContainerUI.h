@@ -1,5 +1,6 @@
-// Controls that hold other controls: the plain container, the vertical and horizontal
-// layouts, and the tab layout whose children are pages of which one is shown.
+// The plain container: it owns its children, places them inside its inset, paints
+// them clipped to itself and scrolls them with its scroll bars. The vertical,
+// horizontal and tab layouts differ only in how they place the children.
 #pragma once
 
 #include <memory>
@@ -11,8 +12,12 @@
 
 namespace qm::ui {
 
+class CScrollBarUI;
+
 class CContainerUI : public CControlUI {
  public:
+  CContainerUI();
+  ~CContainerUI() override;
   std::string_view GetClass() const override { return "Container"; }
   CContainerUI* AsContainer() override { return this; }
   void SetAttribute(std::string_view name, std::string_view value) override;
@@ -28,6 +33,9 @@ class CContainerUI : public CControlUI {
   // The first control of this subtree, itself included, whose name matches (document
   // order, depth first); null when there is none.
   CControlUI* FindSubControl(std::string_view name);
+  // Whether the child at `index` is laid out, painted and hit: visible, and for a tab
+  // layout also the current page.
+  virtual bool IsItemShown(int index) const;
 
   const UIRect& GetInset() const { return inset_; }
   int GetChildPadding() const { return childPadding_; }
@@ -38,57 +46,44 @@ class CContainerUI : public CControlUI {
   bool IsMouseChildEnabled() const { return mouseChild_; }
   int GetScrollStepSize() const { return scrollStepSize_; }
 
+  // Places the container, then its children inside its inset (and beside its visible
+  // scroll bars).
+  void SetPos(const UIRect& rc) override;
+  void DoPaint(cairo_t* cr, const UIRect& paint) override;
+  void DoEvent(TEventUI& event) override;
+  CControlUI* FindControlAt(int x, int y) override;
+
+  // Scrolling: the offset of the content, and how far it can go (0 when it fits).
+  UISize GetScrollPos() const { return scrollPos_; }
+  UISize GetScrollRange() const { return scrollRange_; }
+  // Clamped to the range; moves the children at the next layout.
+  void SetScrollPos(UISize pos);
+  // The scroll bars, null when the container has none (or no window yet).
+  CScrollBarUI* GetVerticalScrollBar() const { return vbar_.get(); }
+  CScrollBarUI* GetHorizontalScrollBar() const { return hbar_.get(); }
+  // The inside of the container: its rectangle less the inset and visible scroll bars.
+  UIRect GetContentRect() const;
+
+ protected:
+  // Places the shown children inside `content` (already shifted by nothing; the
+  // scroll offset is the layout's to apply) and answers the room they need.
+  virtual UISize LayoutItems(const UIRect& content);
+  // A floating child goes where its `pos` says, counted from the container's corner.
+  void PlaceFloat(CControlUI& item) const;
+
  private:
+  void EnsureScrollBars();
+  // Shows the scroll bars the content needs; true when that changed the room left.
+  bool UpdateScrollBars(const UIRect& content, UISize needed);
+
   std::vector<std::unique_ptr<CControlUI>> items_;
   UIRect inset_;
   int childPadding_ = 0;
   bool vscrollbar_ = false, hscrollbar_ = false, mouseChild_ = true;
   std::string vscrollbarStyle_, hscrollbarStyle_;
   int scrollStepSize_ = 0;
-};
-
-// Children stacked top to bottom. sepheight makes the bottom edge a drag separator.
-class CVerticalLayoutUI : public CContainerUI {
- public:
-  std::string_view GetClass() const override { return "VerticalLayout"; }
-  void SetAttribute(std::string_view name, std::string_view value) override;
-  int GetSepHeight() const { return sepHeight_; }
-  bool IsSepImmMode() const { return sepImm_; }
-
- private:
-  int sepHeight_ = 0;
-  bool sepImm_ = false;
-};
-
-// Children side by side, left to right.
-class CHorizontalLayoutUI : public CContainerUI {
- public:
-  std::string_view GetClass() const override { return "HorizontalLayout"; }
-  void SetAttribute(std::string_view name, std::string_view value) override;
-  int GetSepWidth() const { return sepWidth_; }
-  bool IsSepImmMode() const { return sepImm_; }
-
- private:
-  int sepWidth_ = 0;
-  bool sepImm_ = false;
-};
-
-// Pages numbered from 0; only the current one is laid out and painted. The pages'
-// own visibility is left alone, so a page's "visible" attribute keeps its meaning.
-class CTabLayoutUI : public CContainerUI {
- public:
-  std::string_view GetClass() const override { return "TabLayout"; }
-  void SetAttribute(std::string_view name, std::string_view value) override;
-  CControlUI* Add(std::unique_ptr<CControlUI> control) override;
-
-  // -1 while there are no pages.
-  int GetCurSel() const { return curSel_; }
-  // False, with no change, for an index out of range. Notifies "tabselect" when the
-  // page changes.
-  bool SelectItem(int index);
-
- private:
-  int curSel_ = -1;
+  std::unique_ptr<CScrollBarUI> vbar_, hbar_;
+  UISize scrollPos_, scrollRange_;
 };
 
 }  // namespace qm::ui

@@ -1,5 +1,8 @@
 #include "toolkit/CEditUI.h"
 
+#include <algorithm>
+
+#include "toolkit/CPaintManagerUI.h"
 #include "toolkit/LayoutValues.h"
 
 namespace qm::ui {
@@ -61,6 +64,109 @@ void CRichEditUI::SetAttribute(std::string_view name, std::string_view value) {
     assignColor(tipValueColor_, value);
   } else {
     CControlUI::SetAttribute(name, value);
+  }
+}
+
+std::string CEditUI::GetDisplayText() const {
+  if (!password_) return GetText();
+  std::string shown;
+  for (const unsigned char c : GetText()) {
+    if ((c & 0xC0) != 0x80) shown += passwordChar_;  // one per UTF-8 character
+  }
+  return shown;
+}
+
+void CEditUI::DoEvent(TEventUI& event) {
+  switch (event.type) {
+    case UIEventType::MouseEnter:
+    case UIEventType::MouseLeave:
+      hot_ = event.type == UIEventType::MouseEnter;
+      Invalidate();
+      return;
+    case UIEventType::SetFocus:
+    case UIEventType::KillFocus:
+      // Typing, selection and input methods happen in the host's native entry, laid
+      // over the edit while it has the focus.
+      if (CPaintManagerUI* manager = GetManager(); manager && manager->GetHost()) {
+        manager->GetHost()->showTextEntry(event.type == UIEventType::SetFocus ? this : nullptr);
+      }
+      Invalidate();
+      return;
+    case UIEventType::ButtonDown:
+    case UIEventType::ButtonUp:
+    case UIEventType::DoubleClick:
+      return;
+    default:
+      CLabelUI::DoEvent(event);
+  }
+}
+
+void CEditUI::PaintStatusImage(cairo_t* cr) {
+  const ImageDescriptor* image = &images_.normal;
+  if (!IsEnabled()) {
+    if (!images_.disabled.empty()) image = &images_.disabled;
+  } else if (IsFocused() && !images_.focused.empty()) {
+    image = &images_.focused;
+  } else if (hot_ && !images_.hot.empty()) {
+    image = &images_.hot;
+  }
+  DrawImage(cr, *image);
+}
+
+void CEditUI::PaintText(cairo_t* cr) {
+  if (GetText().empty() && !IsFocused()) {
+    if (!tipValue_.empty()) DrawLabelText(cr, tipValue_, tipValueColor_ != 0 ? tipValueColor_ : StateTextColor());
+    return;
+  }
+  DrawLabelText(cr, GetDisplayText(), StateTextColor());
+}
+
+ControlTextSpec CRichEditUI::TextSpec() const {
+  ControlTextSpec spec;
+  spec.font = font_;
+  spec.color = textColor_;
+  spec.markup = rich_;
+  spec.format.align = align_;
+  spec.format.valign = VerticalAlign::Top;
+  spec.format.singleLine = !multiLine_;
+  spec.format.wordBreak = multiLine_;
+  return spec;
+}
+
+void CRichEditUI::PaintStatusImage(cairo_t* cr) {
+  DrawImage(cr, IsEnabled() || images_.disabled.empty() ? images_.normal : images_.disabled);
+}
+
+void CRichEditUI::PaintText(cairo_t* cr) {
+  const UIRect view = ContentRect(textPadding_);
+  if (isEmpty(view) || GetText().empty()) return;
+  // The text runs from the top of the view, moved up by the scroll offset; the
+  // control's clip hides what lies outside.
+  const TextResult measured =
+      measureText(GetText(), resolveTextStyle(GetManager(), TextSpec()), width(view));
+  const UIRect box{view.left, view.top - scrollOffset_, view.right,
+                   view.top - scrollOffset_ + std::max(height(view), measured.extent.cy)};
+  cairo_save(cr);
+  cairo_rectangle(cr, view.left, view.top, width(view), height(view));
+  cairo_clip(cr);
+  paintControlText(cr, GetManager(), box, GetText(), TextSpec());
+  cairo_restore(cr);
+}
+
+void CRichEditUI::DoEvent(TEventUI& event) {
+  if (event.type != UIEventType::ScrollWheel || !multiLine_) {
+    CControlUI::DoEvent(event);
+    return;
+  }
+  const UIRect view = ContentRect(textPadding_);
+  const TextResult measured = measureText(GetText(), resolveTextStyle(GetManager(), TextSpec()), width(view));
+  const int range = std::max(0, measured.extent.cy - height(view));
+  const FontInfo* font = GetManager() ? GetManager()->GetFont(font_) : nullptr;
+  const int step = (font ? font->size : 12) + 8;
+  const int offset = std::clamp(scrollOffset_ + (event.wheelDelta > 0 ? -step : step), 0, range);
+  if (offset != scrollOffset_) {
+    scrollOffset_ = offset;
+    Invalidate();
   }
 }
 

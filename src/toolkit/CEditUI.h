@@ -26,8 +26,21 @@ class CEditUI : public CLabelUI {
   UIColor GetTipValueColor() const { return tipValueColor_; }
   UIColor GetNativeEditTextColor() const { return nativeTextColor_; }
   UIColor GetNativeEditBkColor() const { return nativeBkColor_; }
+  // The text as painted: the password character in place of each character in
+  // password mode.
+  std::string GetDisplayText() const;
+
+  void DoEvent(TEventUI& event) override;
+  bool IsFocusable() const override { return IsKeyboardEnabled(); }
+  bool IsInteractiveAt(int, int) const override { return true; }
+  CursorShape GetCursor(int, int) const override { return CursorShape::IBeam; }
+
+ protected:
+  void PaintStatusImage(cairo_t* cr) override;
+  void PaintText(cairo_t* cr) override;
 
  private:
+  bool hot_ = false;
   bool readOnly_ = false, password_ = false, numberOnly_ = false;
   std::string passwordChar_ = "*";
   int maxChar_ = 255;
@@ -61,7 +74,18 @@ class CRichEditUI : public CControlUI {
   const std::string& GetTipValue() const { return tipValue_; }
   UIColor GetTipValueColor() const { return tipValueColor_; }
 
+  // How far the text is scrolled up, in pixels.
+  int GetScrollOffset() const { return scrollOffset_; }
+  void DoEvent(TEventUI& event) override;
+
+ protected:
+  void PaintStatusImage(cairo_t* cr) override;
+  void PaintText(cairo_t* cr) override;
+
  private:
+  ControlTextSpec TextSpec() const;
+
+  int scrollOffset_ = 0;
   bool vscrollbar_ = false, hscrollbar_ = false, autoVScroll_ = false, autoHScroll_ = false;
   bool wantTab_ = true, wantReturn_ = true, wantCtrlReturn_ = true;
   bool rich_ = true, multiLine_ = true, readOnly_ = false, password_ = false;

@@ -1,5 +1,6 @@
 #include "toolkit/CLabelUI.h"
 
+#include "toolkit/CPaintManagerUI.h"
 #include "toolkit/LayoutValues.h"
 
 namespace qm::ui {
@@ -58,6 +59,86 @@ void CLabelUI::SetAttribute(std::string_view name, std::string_view value) {
   } else if (!setEffect(effects_, name, value)) {
     CControlUI::SetAttribute(name, value);
   }
+}
+
+void CLabelUI::SetTextColor(UIColor color) {
+  textColor_ = color;
+  Invalidate();
+}
+
+void CLabelUI::SetShowHtml(bool on) {
+  showHtml_ = on;
+  Invalidate();
+}
+
+UIColor CLabelUI::StateTextColor() const {
+  if (IsEnabled()) return textColor_;
+  if (disabledTextColor_ != 0) return disabledTextColor_;
+  return GetManager() ? GetManager()->GetDefaultDisabledColor() : textColor_;
+}
+
+void CLabelUI::PaintText(cairo_t* cr) { DrawLabelText(cr, GetText(), StateTextColor()); }
+
+void CLabelUI::DrawLabelText(cairo_t* cr, std::string_view text, UIColor color) {
+  ControlTextSpec spec;
+  spec.font = font_;
+  spec.color = color;
+  spec.markup = showHtml_;
+  spec.hoverLink = hoverLink_;
+  spec.format.align = align_;
+  spec.format.valign = valign_;
+  spec.format.singleLine = !multiLine_;
+  spec.format.wordBreak = multiLine_;
+  spec.format.endEllipsis = endEllipsis_;
+  TextResult result = paintControlText(cr, GetManager(), ContentRect(textPadding_), text, spec);
+  textFits_ = result.fits;
+  links_ = std::move(result.links);
+}
+
+int CLabelUI::LinkAt(int x, int y) const {
+  for (std::size_t i = 0; i < links_.size(); ++i) {
+    if (contains(links_[i].area, x, y)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+CursorShape CLabelUI::GetCursor(int x, int y) const {
+  return LinkAt(x, y) >= 0 ? CursorShape::Hand : CursorShape::Arrow;
+}
+
+void CLabelUI::DoEvent(TEventUI& event) {
+  // Links react like buttons: a press on a link and the release on the same link.
+  switch (event.type) {
+    case UIEventType::MouseMove:
+    case UIEventType::MouseEnter:
+      if (const int link = LinkAt(event.x, event.y); link != hoverLink_) {
+        hoverLink_ = link;
+        Invalidate();
+      }
+      break;
+    case UIEventType::MouseLeave:
+      if (hoverLink_ >= 0) {
+        hoverLink_ = -1;
+        Invalidate();
+      }
+      break;
+    case UIEventType::ButtonDown:
+      pressedLink_ = LinkAt(event.x, event.y);
+      if (pressedLink_ >= 0) return;
+      break;
+    case UIEventType::ButtonUp: {
+      const int pressed = pressedLink_;
+      pressedLink_ = -1;
+      if (pressed >= 0) {
+        if (pressed == LinkAt(event.x, event.y)) SendNotify("link", pressed);
+        return;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  CControlUI::DoEvent(event);
 }
 
 }  // namespace qm::ui

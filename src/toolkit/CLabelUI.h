@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "toolkit/CControlUI.h"
+#include "toolkit/ControlText.h"
 
 namespace qm::ui {
 
@@ -31,15 +33,32 @@ class CLabelUI : public CControlUI {
   int GetFont() const { return font_; }
   void SetFont(int index) { font_ = index; }
   UIColor GetTextColor() const { return textColor_; }
-  void SetTextColor(UIColor color) { textColor_ = color; }
+  void SetTextColor(UIColor color);
   UIColor GetDisabledTextColor() const { return disabledTextColor_; }
   const UIRect& GetTextPadding() const { return textPadding_; }
   // Inline markup ({f n}, {c #rrggbb}, {a}, ...) in the text.
   bool IsShowHtml() const { return showHtml_; }
-  void SetShowHtml(bool on) { showHtml_ = on; }
+  void SetShowHtml(bool on);
   const LabelEffects& GetEffects() const { return effects_; }
 
+  // What the last paint found: whether the text fitted its box, and where the links of
+  // its markup landed (window coordinates).
+  bool DidTextFit() const { return textFits_; }
+  const std::vector<TextLink>& GetLinks() const { return links_; }
+  // The link at (x, y), or -1.
+  int LinkAt(int x, int y) const;
+
+  void DoEvent(TEventUI& event) override;
+  bool IsInteractiveAt(int x, int y) const override { return LinkAt(x, y) >= 0; }
+  CursorShape GetCursor(int x, int y) const override;
+
  protected:
+  void PaintText(cairo_t* cr) override;
+  // The text colour for the control's state; labels know enabled and disabled.
+  virtual UIColor StateTextColor() const;
+  // Draws `text` in the label's box, font and format, keeping links and fit.
+  void DrawLabelText(cairo_t* cr, std::string_view text, UIColor color);
+
   HorizontalAlign align_ = HorizontalAlign::Left;
   VerticalAlign valign_ = VerticalAlign::VCenter;
   bool multiLine_ = false;
@@ -51,6 +70,9 @@ class CLabelUI : public CControlUI {
   UIRect textPadding_;
   bool showHtml_ = false;
   LabelEffects effects_;
+  bool textFits_ = true;
+  std::vector<TextLink> links_;
+  int hoverLink_ = -1, pressedLink_ = -1;
 };
 
 // A text that starts at the top and wraps; links in its markup notify "link".

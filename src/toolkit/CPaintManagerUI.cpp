@@ -1,8 +1,12 @@
 #include "toolkit/CPaintManagerUI.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "toolkit/CComboUI.h"
+#include "toolkit/CContainerUI.h"
 #include "toolkit/LayoutValues.h"
+#include "toolkit/PaintPrimitives.h"
 
 namespace qm::ui {
 
@@ -15,9 +19,18 @@ bool CPaintManagerUI::loadLayout(const ILayoutSource& skin, const std::string& f
                                  IDialogBuilderCallback* callback, std::string* error) {
   WindowDocument built;
   if (!buildWindowDocument(skin, file, built, callback, error)) return false;
-  if (document_.root) document_.root->SetManager(nullptr);
-  document_ = std::move(built);
+  // The old controls may be in the middle of handling an event (a click that
+  // rebuilds the window): they are forgotten first, then destroyed with the manager
+  // still set, so each one stops its timers on the way out.
+  WindowDocument old = std::exchange(document_, std::move(built));
+  hot_ = pushed_ = nullptr;
+  if (focus_ && host_) host_->showTextEntry(nullptr);
+  focus_ = nullptr;
+  old.root.reset();
+  skin_ = &skin;
+  images_.clear();
   document_.root->SetManager(this);
+  NeedUpdate();
   return true;
 }
 
@@ -67,12 +80,12 @@ void CPaintManagerUI::SetClientSize(UISize size) {
 }
 
 void CPaintManagerUI::NeedUpdate() {
+  if (!updateNeeded_) Invalidate(UIRect{0, 0, clientSize_.cx, clientSize_.cy});
   updateNeeded_ = true;
-  Invalidate(UIRect{0, 0, clientSize_.cx, clientSize_.cy});
 }
 
 void CPaintManagerUI::Invalidate(const UIRect& area) {
-  if (host_) host_->invalidate(area);
+  if (host_ && !isEmpty(area)) host_->invalidate(area);
 }
 
 void CPaintManagerUI::Paint(cairo_t* cr, const UIRect& area) {
@@ -81,8 +94,17 @@ void CPaintManagerUI::Paint(cairo_t* cr, const UIRect& area) {
   if (updateNeeded_) {
     updateNeeded_ = false;
     root->SetPos(UIRect{0, 0, clientSize_.cx, clientSize_.cy});
+    // Layout moved things under a still pointer.
+    if (lastX_ >= 0) UpdateHot(lastX_, lastY_);
   }
+  cairo_save(cr);
+  // Rounded window corners are cut here too, so a window painted offscreen looks as
+  // the shaped window on screen does.
+  const UISize round = document_.window.roundCorner;
+  addRoundedRect(cr, UIRect{0, 0, clientSize_.cx, clientSize_.cy}, round);
+  cairo_clip(cr);
   root->DoPaint(cr, area);
+  cairo_restore(cr);
 }
 
 CControlUI* CPaintManagerUI::FindControlAt(int x, int y) const {
@@ -90,31 +112,69 @@ CControlUI* CPaintManagerUI::FindControlAt(int x, int y) const {
   return root ? root->FindControlAt(x, y) : nullptr;
 }
 
-void CPaintManagerUI::OnMouseMove(int x, int y) {
-  TEventUI event{UIEventType::MouseMove};
-  event.x = x;
-  event.y = y;
-  CControlUI* target = pushed_ ? pushed_ : FindControlAt(x, y);
-  if (target) {
-    event.pSender = target;
-    target->DoEvent(event);
-  }
+bool CPaintManagerUI::Send(CControlUI* control, UIEventType type, int x, int y) {
+  if (!control) return false;
+  const CControlUI::LifeToken alive = control->GetLifeToken();
+  TEventUI event{type, control, x, y};
+  control->DoEvent(event);
+  return !alive.expired();
 }
 
-void CPaintManagerUI::OnMouseLeave() { hot_ = nullptr; }
+void CPaintManagerUI::UpdateHot(int x, int y) {
+  CControlUI* over = FindControlAt(x, y);
+  if (over == hot_) return;
+  CControlUI* old = hot_;
+  hot_ = over;
+  const unsigned reaped = reaped_;
+  if (old) Send(old, UIEventType::MouseLeave, x, y);
+  // A leave handler that destroyed controls may have taken the new one with it.
+  if (reaped != reaped_) over = hot_ = FindControlAt(x, y);
+  if (over) Send(over, UIEventType::MouseEnter, x, y);
+}
+
+void CPaintManagerUI::OnMouseMove(int x, int y) {
+  lastX_ = x;
+  lastY_ = y;
+  UpdateHot(x, y);
+  if (host_) host_->setCursor(hot_ ? hot_->GetCursor(x, y) : CursorShape::Arrow);
+  // While a press is captured, the pressed control follows the pointer everywhere.
+  CControlUI* target = pushed_ ? pushed_ : hot_;
+  if (target) Send(target, UIEventType::MouseMove, x, y);
+}
+
+void CPaintManagerUI::OnMouseLeave() {
+  lastX_ = lastY_ = -1;
+  CControlUI* old = hot_;
+  hot_ = nullptr;
+  if (old) Send(old, UIEventType::MouseLeave, -1, -1);
+}
 
 void CPaintManagerUI::OnButtonDown(int x, int y, int button) {
-  CControlUI* target = FindControlAt(x, y);
-  if (!target) return;
-  pushed_ = target;
+  lastX_ = x;
+  lastY_ = y;
+  UpdateHot(x, y);
+  CControlUI* target = hot_;
+  if (!target || !target->IsEnabled()) return;
+  const CControlUI::LifeToken alive = target->GetLifeToken();
+  if (target->IsFocusable()) {
+    SetFocus(target);
+    if (alive.expired()) return;
+  }
   TEventUI event{UIEventType::ButtonDown, target, x, y, button};
+  if (button == 1) {
+    pushed_ = target;
+    if (host_) host_->setCapture(true);
+  }
   target->DoEvent(event);
 }
 
 void CPaintManagerUI::OnButtonUp(int x, int y, int button) {
-  // The handler may run a modal loop or destroy the control: forget it first.
+  if (button != 1) return;
+  // The click may run a modal loop or destroy the window: the press is forgotten
+  // first, and nothing of the manager is touched after the control has the event.
   CControlUI* target = pushed_;
   pushed_ = nullptr;
+  if (host_) host_->setCapture(false);
   if (!target) return;
   TEventUI event{UIEventType::ButtonUp, target, x, y, button};
   target->DoEvent(event);
@@ -122,9 +182,7 @@ void CPaintManagerUI::OnButtonUp(int x, int y, int button) {
 
 void CPaintManagerUI::OnDoubleClick(int x, int y) {
   CControlUI* target = FindControlAt(x, y);
-  if (!target) return;
-  TEventUI event{UIEventType::DoubleClick, target, x, y};
-  target->DoEvent(event);
+  if (target && target->IsEnabled()) Send(target, UIEventType::DoubleClick, x, y);
 }
 
 void CPaintManagerUI::OnMouseWheel(int x, int y, int delta) {
@@ -136,6 +194,10 @@ void CPaintManagerUI::OnMouseWheel(int x, int y, int delta) {
 }
 
 void CPaintManagerUI::OnKeyDown(UIKey key, unsigned modifiers) {
+  if (key == UIKey::Tab) {
+    SetNextTabControl((modifiers & kModShift) == 0);
+    return;
+  }
   if (!focus_) return;
   TEventUI event{UIEventType::KeyDown, focus_};
   event.key = key;
@@ -143,8 +205,18 @@ void CPaintManagerUI::OnKeyDown(UIKey key, unsigned modifiers) {
   focus_->DoEvent(event);
 }
 
+void CPaintManagerUI::CancelPress() {
+  CControlUI* target = pushed_;
+  pushed_ = nullptr;
+  if (host_) host_->setCapture(false);
+  // Released far outside, so it cannot count as a click.
+  if (target) Send(target, UIEventType::ButtonUp, -1000000, -1000000);
+}
+
 void CPaintManagerUI::OnFocusChanged(bool windowHasFocus) {
-  if (!windowHasFocus) SetFocus(nullptr);
+  if (!windowHasFocus) CancelPress();
+  // The focused control keeps its focus and repaints with or without it.
+  if (focus_) focus_->Invalidate();
 }
 
 void CPaintManagerUI::OnTimer(CControlUI* control, unsigned id) {
@@ -155,25 +227,62 @@ void CPaintManagerUI::OnTimer(CControlUI* control, unsigned id) {
 }
 
 bool CPaintManagerUI::IsCaptionAt(int x, int y) const {
+  // The caption rectangle counts from the window's edges; its bottom value is a
+  // height from the top.
   const UIRect& caption = document_.window.caption;
-  const bool inside = x >= caption.left && y >= caption.top &&
-                      (caption.right == 0 || x < clientSize_.cx - caption.right) &&
-                      (caption.bottom == 0 ? y < caption.top : y < caption.bottom);
-  return inside && FindControlAt(x, y) == nullptr;
+  const UIRect area{caption.left, caption.top, clientSize_.cx - caption.right, caption.bottom};
+  if (!contains(area, x, y)) return false;
+  const CControlUI* over = FindControlAt(x, y);
+  return !over || !over->IsInteractiveAt(x, y);
 }
 
 void CPaintManagerUI::SetFocus(CControlUI* control) {
   if (control == focus_) return;
   CControlUI* old = focus_;
   focus_ = control;
-  if (old) {
-    TEventUI event{UIEventType::KillFocus, old};
-    old->DoEvent(event);
+  const unsigned reaped = reaped_;
+  if (old) Send(old, UIEventType::KillFocus);
+  // The kill-focus handler may have destroyed the control taking the focus.
+  if (reaped != reaped_ && focus_ != control) return;
+  if (control) Send(control, UIEventType::SetFocus);
+}
+
+namespace {
+
+void collectFocusable(CControlUI& control, std::vector<CControlUI*>& out) {
+  if (!control.IsVisible()) return;
+  if (control.IsFocusable() && control.IsEnabled()) out.push_back(&control);
+  CContainerUI* container = control.AsContainer();
+  // A combo's entries live in its drop-down, not in the window's Tab order.
+  if (!container || dynamic_cast<CComboUI*>(&control)) return;
+  for (int i = 0; i < container->GetCount(); ++i) {
+    if (container->IsItemShown(i)) collectFocusable(*container->GetItemAt(i), out);
   }
-  if (control) {
-    TEventUI event{UIEventType::SetFocus, control};
-    control->DoEvent(event);
+}
+
+bool isInside(const CControlUI* control, const CControlUI* subtree) {
+  for (; control; control = control->GetParent()) {
+    if (control == subtree) return true;
   }
+  return false;
+}
+
+}  // namespace
+
+bool CPaintManagerUI::SetNextTabControl(bool forward) {
+  std::vector<CControlUI*> order;
+  if (GetRoot()) collectFocusable(*GetRoot(), order);
+  if (order.empty()) return false;
+  const auto current = std::find(order.begin(), order.end(), focus_);
+  std::size_t next = 0;
+  if (current == order.end()) {
+    next = forward ? 0 : order.size() - 1;
+  } else {
+    const std::size_t at = static_cast<std::size_t>(current - order.begin());
+    next = forward ? (at + 1) % order.size() : (at + order.size() - 1) % order.size();
+  }
+  SetFocus(order[next]);
+  return true;
 }
 
 bool CPaintManagerUI::SetTimer(CControlUI* control, unsigned id, unsigned elapseMs) {
@@ -185,25 +294,50 @@ void CPaintManagerUI::KillTimer(CControlUI* control, unsigned id) {
 }
 
 void CPaintManagerUI::ReapControl(CControlUI* control) {
+  ++reaped_;
   if (hot_ == control) hot_ = nullptr;
   if (pushed_ == control) pushed_ = nullptr;
-  if (focus_ == control) focus_ = nullptr;
+  if (focus_ == control) {
+    focus_ = nullptr;
+    if (host_) host_->showTextEntry(nullptr);
+  }
   if (host_) host_->killTimers(control);
+}
+
+void CPaintManagerUI::ForgetState(CControlUI* subtree) {
+  if (!subtree) return;
+  if (isInside(hot_, subtree)) hot_ = nullptr;
+  if (isInside(pushed_, subtree)) {
+    pushed_ = nullptr;
+    if (host_) host_->setCapture(false);
+  }
+  if (isInside(focus_, subtree)) SetFocus(nullptr);
 }
 
 void CPaintManagerUI::AddImage(const std::string& name, cairo_surface_t* surface) {
   if (!surface) return;
-  runtimeImages_[name] = std::make_unique<SurfaceRef>(surface);
-  NeedUpdate();
+  runtimeImages_[normalizeEntryName(name)] = std::make_unique<SurfaceRef>(surface);
+  Invalidate(UIRect{0, 0, clientSize_.cx, clientSize_.cy});
 }
 
 void CPaintManagerUI::RemoveImage(const std::string& name) {
-  if (runtimeImages_.erase(name) > 0) NeedUpdate();
+  if (runtimeImages_.erase(normalizeEntryName(name)) > 0) Invalidate(UIRect{0, 0, clientSize_.cx, clientSize_.cy});
 }
 
 cairo_surface_t* CPaintManagerUI::GetRegisteredImage(std::string_view name) const {
-  const auto found = runtimeImages_.find(name);
+  const auto found = runtimeImages_.find(normalizeEntryName(name));
   return found == runtimeImages_.end() ? nullptr : found->second->surface;
+}
+
+cairo_surface_t* CPaintManagerUI::GetImage(const ImageDescriptor& image) {
+  if (image.file.empty()) return nullptr;
+  if (cairo_surface_t* registered = GetRegisteredImage(image.file)) return registered;
+  if (!skin_) return nullptr;
+  UIColor mask = image.mask.value_or(0);
+  if (!image.mask) {
+    if (const ImageDeclaration* declared = GetImageDeclaration(image.file)) mask = declared->mask;
+  }
+  return images_.get(*skin_, image.file, mask);
 }
 
 }  // namespace qm::ui

@@ -7,12 +7,14 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "toolkit/CControlUI.h"
 #include "toolkit/DialogBuilder.h"
+#include "toolkit/ImageCache.h"
 #include "toolkit/LayoutSource.h"
 #include "toolkit/WindowHost.h"
 #include "toolkit/WindowDocument.h"
@@ -27,7 +29,9 @@ class CPaintManagerUI {
   CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
 
   // Builds `file` of the skin package. On failure the manager keeps what it had and
-  // *error says why.
+  // *error says why. The images of the window are read from `skin` as they are first
+  // painted, so it must outlive the manager (the skin package lives as long as the
+  // process).
   bool loadLayout(const ILayoutSource& skin, const std::string& file, IDialogBuilderCallback* callback = nullptr,
                   std::string* error = nullptr);
 
@@ -42,6 +46,7 @@ class CPaintManagerUI {
   int GetFontCount() const { return static_cast<int>(document_.fonts.size()); }
   // Font by number; -1 is the window's default font. Null when there is no such font.
   const FontInfo* GetFont(int index) const;
+  const std::vector<FontInfo>& GetFonts() const { return document_.fonts; }
   // The image declared under that name (letter case and separators ignored), or null.
   const ImageDeclaration* GetImageDeclaration(std::string_view name) const;
   // The Default attribute list of a control class, or null.
@@ -90,11 +95,17 @@ class CPaintManagerUI {
   CControlUI* GetFocus() const { return focus_; }
   // Moves the keyboard focus (null clears it), telling both controls.
   void SetFocus(CControlUI* control);
+  // Moves the focus to the next (or previous) focusable control in tree order,
+  // wrapping around; false when there is none.
+  bool SetNextTabControl(bool forward = true);
   // Timers for controls, through the host; false without a host.
   bool SetTimer(CControlUI* control, unsigned id, unsigned elapseMs);
   void KillTimer(CControlUI* control, unsigned id);
-  // A control leaving the tree: the runtime forgets it and its timers stop.
+  // A control being destroyed: the runtime forgets it and its timers stop.
   void ReapControl(CControlUI* control);
+  // A control hidden, disabled or on a page no longer shown: the hover, press and
+  // focus inside `subtree` are dropped.
+  void ForgetState(CControlUI* subtree);
 
   // Images registered at run time from pixels (an ARGB32 premultiplied cairo image
   // surface, referenced, not copied). They take precedence over skin entries of the
@@ -103,11 +114,29 @@ class CPaintManagerUI {
   void RemoveImage(const std::string& name);
   // A run-time image by name, or null.
   cairo_surface_t* GetRegisteredImage(std::string_view name) const;
+  // The picture an image descriptor names: a run-time image of that name, else the
+  // skin's entry with the descriptor's mask (or the one its Image declaration gives).
+  // Null when there is none.
+  cairo_surface_t* GetImage(const ImageDescriptor& image);
+  // Image files the layout named that the skin lacks or that could not be decoded.
+  const std::set<std::string>& GetMissingImages() const { return images_.missing(); }
 
  private:
+  // Sends an event to a control; false when the control is gone afterwards (the
+  // handler may run a modal loop or destroy controls).
+  bool Send(CControlUI* control, UIEventType type, int x = 0, int y = 0);
+  // Hover follows the pointer: leave the old control, enter the new one.
+  void UpdateHot(int x, int y);
+  // The captured press, if any, is released where it cannot click.
+  void CancelPress();
+
   WindowDocument document_;
+  const ILayoutSource* skin_ = nullptr;
+  ImageCache images_;
   std::vector<INotifyUI*> notifiers_;
   IWindowHost* host_ = nullptr;
+  unsigned reaped_ = 0;  // counts destroyed controls, so callers can tell one went
+  int lastX_ = -1, lastY_ = -1;
   UISize clientSize_;
   bool updateNeeded_ = true;
   CControlUI* hot_ = nullptr;

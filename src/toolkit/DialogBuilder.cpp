@@ -10,8 +10,11 @@
 #include "toolkit/CComboUI.h"
 #include "toolkit/CContainerUI.h"
 #include "toolkit/CEditUI.h"
+#include "toolkit/CHorizontalLayoutUI.h"
 #include "toolkit/CLabelUI.h"
 #include "toolkit/CProgressUI.h"
+#include "toolkit/CTabLayoutUI.h"
+#include "toolkit/CVerticalLayoutUI.h"
 #include "toolkit/LayoutValues.h"
 
 namespace qm::ui {

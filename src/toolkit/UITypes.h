@@ -26,6 +26,23 @@ struct UIRect {
   bool operator==(const UIRect&) const = default;
 };
 
+inline int width(const UIRect& rc) { return rc.right - rc.left; }
+inline int height(const UIRect& rc) { return rc.bottom - rc.top; }
+inline bool isEmpty(const UIRect& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+inline bool contains(const UIRect& rc, int x, int y) {
+  return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
+}
+// The common part of two rectangles; empty (all zero) when they do not meet.
+inline UIRect intersect(const UIRect& a, const UIRect& b) {
+  const UIRect rc{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                  a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+  return isEmpty(rc) ? UIRect{} : rc;
+}
+// A rectangle with edge widths taken off each side.
+inline UIRect deflate(const UIRect& rc, const UIRect& edges) {
+  return UIRect{rc.left + edges.left, rc.top + edges.top, rc.right - edges.right, rc.bottom - edges.bottom};
+}
+
 // AARRGGBB. Zero means "no colour set"; a colour written with six digits keeps alpha 0.
 using UIColor = std::uint32_t;
 

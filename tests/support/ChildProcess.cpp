@@ -77,8 +77,9 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
 }
 
 std::string ChildProcess::readAll() {
-  while (fill(std::chrono::milliseconds(10000))) {
-  }
+  // A quiet spell is not the end: only the program closing its output is (ctest's
+  // time-out bounds a program that never ends).
+  while (outFd_ >= 0) fill(std::chrono::milliseconds(10000));
   std::string all;
   all.swap(pending_);
   return all;

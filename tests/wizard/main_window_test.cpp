@@ -12,6 +12,7 @@
 #include "toolkit/CContainerUI.h"
 #include "toolkit/CEditUI.h"
 #include "toolkit/CProgressUI.h"
+#include "toolkit/CTabLayoutUI.h"
 #include "Common/InstallerFiles.h"
 
 namespace qm::test {

@@ -8,6 +8,7 @@
 #include "Common/ProgressText.h"
 #include "TextFitWatch.h"
 #include "toolkit/CContainerUI.h"
+#include "toolkit/CTabLayoutUI.h"
 #include "toolkit/CProgressUI.h"
 #include "toolkit/DialogBuilder.h"
 #include "toolkit/OffscreenRender.h"
