@@ -28,6 +28,12 @@ void unpackShippedSkin(const fs::path& folder) {
   }
 }
 
+void replaceOnce(std::string& text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
 TEST(SkinPreview, ShippedSkinRendersEveryWindowWithNothingClippedOrMissing) {
   TempFolder out;
   const auto result = run(SKIN_PREVIEW_PATH, {(out / "pictures").string()});
@@ -56,6 +62,31 @@ TEST(SkinPreview, NamesTheImagesThePackageLacks) {
       << result.output;
   EXPECT_NE(result.output.find("2 finding(s)"), std::string::npos) << result.output;
   EXPECT_TRUE(isPng(out / "main-german-settings.png"));
+}
+
+TEST(SkinPreview, NamesTheTextsThatDoNotFit) {
+  TempFolder skin, out;
+  unpackShippedSkin(skin.path());
+  std::string german = qm::testing::readFile(skin / "language/language_german.xml");
+  replaceOnce(german, R"(name="install_btn" text="Installieren")",
+              R"(name="install_btn" text="Jetzt sofort und ohne weitere Umstände installieren")");
+  qm::testing::writeFile(skin / "language/language_german.xml", german);
+  std::string french = qm::testing::readFile(skin / "language/language_french.xml");
+  replaceOnce(french, R"(name="YesText" text="Oui")", R"(name="YesText" text="Oui{n}{/n}bien sûr{n}{/n}sans doute")");
+  qm::testing::writeFile(skin / "language/language_french.xml", french);
+
+  const auto result = run(SKIN_PREVIEW_PATH, {"--skin", skin.path().string(), out.path().string()});
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  // Too wide for the button, listed once although three states of the window show it.
+  const std::string wide = "text does not fit: german: main window, collapsed, control 'install_btn'";
+  ASSERT_NE(result.output.find(wide), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find(wide, result.output.find(wide) + 1), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("german: main window, settings panel, control 'install_btn'"), std::string::npos);
+  // Too high for the button (three lines), in the boxes that show it.
+  EXPECT_NE(result.output.find("french: message box cancel, control 'btn_yes'"), std::string::npos) << result.output;
+  // The other languages keep their short texts.
+  EXPECT_EQ(result.output.find("english: main window, collapsed, control 'install_btn'"), std::string::npos);
+  EXPECT_TRUE(isPng(out / "main-german-collapsed.png"));
 }
 
 TEST(SkinPreview, RefusesWhatItCannotUse) {
