@@ -38,12 +38,4 @@ class IWebLog {
 
 }  // namespace qm
 
-extern "C" {
-// A new client with the build's hosts and the machine's registry; nothing is sent yet.
-qm::IWebLog* CreateExportObj();
-// Destroys a client made by CreateExportObj; null is ignored.
-void DestroyExportObj(qm::IWebLog* object);
-// Starts a short-lived thread that initialises a fresh client and records the operation
-// with result 1; returns 0 at once. The client is freed when the thread ends.
-int NSISLog(int operationCode, int softwareId, int languageId, int siteId);
-}
+#include "WebLogExports.h"

@@ -1,4 +1,6 @@
 // The client as other programs load it from libquillmarsh-weblog.so.
+#include "WebLogExports.h"
+
 #include <exception>
 
 #include "IWebLog.h"
@@ -7,7 +9,7 @@
 
 extern "C" {
 
-__attribute__((visibility("default"))) qm::IWebLog* CreateExportObj() {
+QmWebLog* CreateExportObj(void) {
   // Callers are C programs and installer scripts: an allocation failure is a null client.
   try {
     return new qm::WebLog(qm::platform::RegistryStore::system());
@@ -16,12 +18,11 @@ __attribute__((visibility("default"))) qm::IWebLog* CreateExportObj() {
   }
 }
 
-__attribute__((visibility("default"))) void DestroyExportObj(qm::IWebLog* object) {
+void DestroyExportObj(QmWebLog* object) {
   delete object;
 }
 
-__attribute__((visibility("default"))) int NSISLog(int operationCode, int softwareId,
-                                                   int languageId, int siteId) {
+int NSISLog(int operationCode, int softwareId, int languageId, int siteId) {
   qm::startInstallerOperation([] { return std::unique_ptr<qm::IWebLog>(CreateExportObj()); },
                               operationCode, softwareId, languageId, siteId);
   return 0;
