@@ -19,6 +19,8 @@ XvfbDisplay* XvfbDisplay::get() {
     if (!number || number->empty()) return std::unique_ptr<XvfbDisplay>();
     started->name_ = ":" + *number;
     setenv("DISPLAY", started->name_.c_str(), 1);
+    // No session bus here: GTK's settings stay in memory instead of failing on every write.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
     return started;
   }();
   if (!display) ADD_FAILURE() << "Xvfb did not start (is the xvfb package installed?)";

@@ -16,6 +16,7 @@
 #include "toolkit/CComboUI.h"
 #include "toolkit/CEditUI.h"
 #include "toolkit/EmbeddedSkin.h"
+#include "toolkit/FolderDialog.h"
 #include "toolkit/OffscreenRender.h"
 #include "toolkit/SkinPackage.h"
 #include "toolkit/UIDispatcher.h"
@@ -420,6 +421,39 @@ TEST_F(HostWindow, AModalBoxDisablesItsOwnerAndReturnsItsResult) {
   EXPECT_TRUE(owner.IsInputEnabled());
   EXPECT_TRUE(owner.clicks.empty()) << "a click reached the disabled owner";
   EXPECT_EQ(box->clicks, std::vector<std::string>{"yes"});
+}
+
+TEST_F(HostWindow, TheFolderDialogShowsOverADisabledOwnerAndAnswersNothingWhenCancelled) {
+  TestWindow owner;
+  ASSERT_TRUE(owner.Create(testSkin(), nullptr, "Owner"));
+  owner.CenterWindow();
+  owner.ShowWindow();
+  std::optional<std::string> answer = "not asked";
+  bool dialogShown = false, ownerDisabledInside = false;
+  std::thread driver;
+  UIDispatcher::main().post([&] {
+    driver = std::thread([&] {
+      Driver d(*display_);
+      // The dialog is a top-level window of its own, of the program's class.
+      const auto end = std::chrono::steady_clock::now() + 15s;
+      while (!dialogShown && std::chrono::steady_clock::now() < end) {
+        dialogShown = display_->run("/usr/bin/xdotool", {"search", "--onlyvisible", "--class", "Host_window_tests"})
+                          .exitCode == 0;
+        std::this_thread::sleep_for(50ms);
+      }
+      std::this_thread::sleep_for(300ms);
+      ownerDisabledInside = !d.onUi([&] { return owner.IsInputEnabled(); });
+      d.x("xdotool", {"key", "Escape"});
+    });
+    answer = chooseFolder(&owner);
+    postQuitMessage();
+  });
+  test::runLoopFor(60s);
+  driver.join();
+  EXPECT_TRUE(dialogShown);
+  EXPECT_TRUE(ownerDisabledInside);
+  EXPECT_EQ(answer, std::nullopt);
+  EXPECT_TRUE(owner.IsInputEnabled());
 }
 
 }  // namespace
