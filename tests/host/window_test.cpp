@@ -16,7 +16,7 @@
 #include "toolkit/CComboUI.h"
 #include "toolkit/CEditUI.h"
 #include "toolkit/EmbeddedSkin.h"
-#include "toolkit/FolderDialog.h"
+#include "toolkit/NativeDialogs.h"
 #include "toolkit/OffscreenRender.h"
 #include "toolkit/SkinPackage.h"
 #include "toolkit/UIDispatcher.h"
@@ -423,13 +423,13 @@ TEST_F(HostWindow, AModalBoxDisablesItsOwnerAndReturnsItsResult) {
   EXPECT_EQ(box->clicks, std::vector<std::string>{"yes"});
 }
 
-TEST_F(HostWindow, TheFolderDialogShowsOverADisabledOwnerAndAnswersNothingWhenCancelled) {
+TEST_F(HostWindow, TheFolderDialogShowsAndAnswersNothingWhenCancelled) {
   TestWindow owner;
   ASSERT_TRUE(owner.Create(testSkin(), nullptr, "Owner"));
   owner.CenterWindow();
   owner.ShowWindow();
   std::optional<std::string> answer = "not asked";
-  bool dialogShown = false, ownerDisabledInside = false;
+  bool dialogShown = false;
   std::thread driver;
   UIDispatcher::main().post([&] {
     driver = std::thread([&] {
@@ -442,18 +442,15 @@ TEST_F(HostWindow, TheFolderDialogShowsOverADisabledOwnerAndAnswersNothingWhenCa
         std::this_thread::sleep_for(50ms);
       }
       std::this_thread::sleep_for(300ms);
-      ownerDisabledInside = !d.onUi([&] { return owner.IsInputEnabled(); });
       d.x("xdotool", {"key", "Escape"});
     });
-    answer = chooseFolder(&owner);
+    answer = chooseFolder();
     postQuitMessage();
   });
   test::runLoopFor(60s);
   driver.join();
   EXPECT_TRUE(dialogShown);
-  EXPECT_TRUE(ownerDisabledInside);
   EXPECT_EQ(answer, std::nullopt);
-  EXPECT_TRUE(owner.IsInputEnabled());
 }
 
 }  // namespace
