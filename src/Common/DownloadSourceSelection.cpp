@@ -35,8 +35,9 @@ std::string pageDownloadAddress(const std::string& pageText) {
 }
 
 DownloadSourceSelection::DownloadSourceSelection(const CConfigure& record, IInstallWindow& window,
+                                                 InstallProgress& progress,
                                                  InstallFlowEnvironment& environment)
-    : record_(record), window_(window), environment_(environment) {}
+    : record_(record), window_(window), progress_(progress), environment_(environment) {}
 
 std::string DownloadSourceSelection::findPageDownloadUrl() {
   if (record_.cnetDownloadUrl.empty()) return {};
@@ -117,7 +118,7 @@ int64_t DownloadSourceSelection::testDownload(const std::string& candidate,
 }
 
 void DownloadSourceSelection::showSelectionProgress(double percent) {
-  window_.showProgress(static_cast<float>(percent));
+  progress_.show(static_cast<float>(percent));
 }
 
 bool DownloadSourceSelection::isForbidCDN() const {

@@ -13,6 +13,7 @@ namespace qm {
 
 class CConfigure;
 class IInstallWindow;
+class InstallProgress;
 
 inline constexpr const char* kRequestTooMuchTimes = "RequestTooMuchTimes";
 
@@ -28,7 +29,7 @@ class DownloadSourceSelection {
   static constexpr int kForbidCdnCount = 4;
   static constexpr int kTestWorkers = 3;
 
-  DownloadSourceSelection(const CConfigure& record, IInstallWindow& window,
+  DownloadSourceSelection(const CConfigure& record, IInstallWindow& window, InstallProgress& progress,
                           InstallFlowEnvironment& environment);
 
   // The address the record's product page carries, when its headers can be fetched;
@@ -50,6 +51,7 @@ class DownloadSourceSelection {
 
   const CConfigure& record_;
   IInstallWindow& window_;
+  InstallProgress& progress_;
   InstallFlowEnvironment& environment_;
 };
 

@@ -41,7 +41,7 @@ std::string resolveInstallFolder(const std::string& folderText, const std::strin
   return folder;
 }
 
-std::string resolveInstallFolder(const IInstallWindow& window) {
+std::string resolveInstallFolder(const IInstallMainWindow& window) {
   std::string text;
   window.findControlText(controls::kInstallFilePathEdit, &text);
   return resolveInstallFolder(text, window.productFolderName());
@@ -55,7 +55,7 @@ std::string productServiceName(int32_t softwareId) {
   }
 }
 
-InstallChecks::InstallChecks(const CConfigure& record, IInstallWindow& window,
+InstallChecks::InstallChecks(const CConfigure& record, IInstallMainWindow& window,
                              InstallFlowEnvironment& environment)
     : record_(record), window_(window), environment_(environment) {}
 

@@ -13,7 +13,7 @@
 namespace qm {
 
 class CConfigure;
-class IInstallWindow;
+class IInstallMainWindow;
 
 // More than this many free bytes are needed; exactly 300 MiB is not enough.
 inline constexpr uint64_t kRequiredFreeBytes = 314572800;
@@ -28,14 +28,14 @@ inline constexpr const char* kPendingFileRenameOperations = "PendingFileRenameOp
 // (case-sensitive; an empty name counts as held).
 std::string resolveInstallFolder(const std::string& folderText, const std::string& productFolderName);
 // The same, from the window's folder field and productFolderName.
-std::string resolveInstallFolder(const IInstallWindow& window);
+std::string resolveInstallFolder(const IInstallMainWindow& window);
 
 // The product's background service by its softwareId; empty when it has none.
 std::string productServiceName(int32_t softwareId);
 
 class InstallChecks {
  public:
-  InstallChecks(const CConfigure& record, IInstallWindow& window, InstallFlowEnvironment& environment);
+  InstallChecks(const CConfigure& record, IInstallMainWindow& window, InstallFlowEnvironment& environment);
 
   // True when no process of the product's executable runs (so the installation may go
   // on). A running product raises AppExist; an unreadable process list answers false.
@@ -57,7 +57,7 @@ class InstallChecks {
   std::vector<std::string> pendingFileOperations() const;
 
   const CConfigure& record_;
-  IInstallWindow& window_;
+  IInstallMainWindow& window_;
   InstallFlowEnvironment& environment_;
 };
 

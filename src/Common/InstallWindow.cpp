@@ -1,5 +1,9 @@
 #include "Common/InstallWindow.h"
 
+#include <future>
+#include <memory>
+
+#include "Common/Languages.h"
 #include "Common/ProgressText.h"
 
 namespace qm {
@@ -9,13 +13,27 @@ void IInstallWindow::showInstallFailed() {
   enableControl(controls::kStartApp, false);
 }
 
-void IInstallWindow::showProgress(double percent) {
-  setControlText(controls::kInstallLabel, formatProgressText(progressTemplate(), percent));
-  setControlValue(controls::kInstallProgress, static_cast<int>(percent));
+InstallStart takeInstallStart(const IInstallMainWindow& window) {
+  InstallStart start;
+  start.installFolder = window.installFolder();
+  start.languageIndex = window.languageIndex();
+  start.progressTemplate = window.progressTemplate();
+  if (const Language* language = findLanguage(start.languageIndex)) {
+    window.findControlText(language->productPageControl, &start.productPageUrl);
+  }
+  return start;
 }
 
-void IInstallWindow::setDownloadProgress(int64_t done, int64_t total) {
-  showProgress(downloadPercent(done, total));
+InstallProgress::InstallProgress(IInstallWindow& window, std::string progressTemplate)
+    : window_(window), template_(std::move(progressTemplate)) {}
+
+void InstallProgress::show(double percent) {
+  window_.setControlText(controls::kInstallLabel, formatProgressText(template_, percent));
+  window_.setControlValue(controls::kInstallProgress, static_cast<int>(percent));
+}
+
+void InstallProgress::setDownloadProgress(int64_t done, int64_t total) {
+  show(downloadPercent(done, total));
 }
 
 float downloadPercent(int64_t done, int64_t total) {
@@ -29,6 +47,53 @@ float downloadPercent(int64_t done, int64_t total) {
   // More bytes than announced must not push the bar past its end (nor overflow the cut).
   if (percent > 100.0f) percent = 100.0f;
   return percent;
+}
+
+UiThreadWindow::UiThreadWindow(IInstallWindow& window, IUiThread& uiThread)
+    : window_(window), uiThread_(uiThread) {}
+
+void UiThreadWindow::setClosePromptKind(int32_t kind) {
+  onUiThread([kind](IInstallWindow& window) { window.setClosePromptKind(kind); });
+}
+
+void UiThreadWindow::setControlText(const std::string& name, const std::string& text) {
+  onUiThread([name, text](IInstallWindow& window) { window.setControlText(name, text); });
+}
+
+void UiThreadWindow::setControlValue(const std::string& name, int value) {
+  onUiThread([name, value](IInstallWindow& window) { window.setControlValue(name, value); });
+}
+
+void UiThreadWindow::enableControl(const std::string& name, bool enabled) {
+  onUiThread([name, enabled](IInstallWindow& window) { window.enableControl(name, enabled); });
+}
+
+void UiThreadWindow::selectPage(const std::string& layoutName, int page) {
+  onUiThread([layoutName, page](IInstallWindow& window) { window.selectPage(layoutName, page); });
+}
+
+void UiThreadWindow::killTimer(int timerId) {
+  onUiThread([timerId](IInstallWindow& window) { window.killTimer(timerId); });
+}
+
+void UiThreadWindow::postMessage(int message) {
+  // Through the same queue, so the message comes after the changes issued before it.
+  onUiThread([message](IInstallWindow& window) { window.postMessage(message); });
+}
+
+void UiThreadWindow::showMessageBox(MessageBoxKind kind) {
+  auto closed = std::make_shared<std::promise<void>>();
+  std::future<void> boxClosed = closed->get_future();
+  onUiThread([kind, closed](IInstallWindow& window) {
+    window.showMessageBox(kind);
+    closed->set_value();
+  });
+  // A box whose button ends the process never comes back; the worker then ends with it.
+  boxClosed.wait();
+}
+
+void UiThreadWindow::onUiThread(std::function<void(IInstallWindow&)> change) {
+  uiThread_.post([&window = window_, change = std::move(change)] { change(window); });
 }
 
 }  // namespace qm

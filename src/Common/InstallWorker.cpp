@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "CConfigure.h"
@@ -9,7 +10,6 @@
 #include "Common/InstallWindow.h"
 #include "Common/InstallerFiles.h"
 #include "Common/InstallerLaunch.h"
-#include "Common/Languages.h"
 #include "Common/ResumeRules.h"
 #include "logging/DiagnosticLog.h"
 #include "platform/FileRemoval.h"
@@ -44,9 +44,14 @@ std::string millisecondsText(uint32_t elapsed) {
   return text;
 }
 
-InstallWorker::InstallWorker(CConfigure& record, IInstallWindow& window,
+InstallWorker::InstallWorker(CConfigure& record, IInstallWindow& window, InstallStart start,
                              InstallFlowEnvironment& environment, IInstallerDownload& download)
-    : record_(record), window_(window), environment_(environment), download_(download) {}
+    : record_(record),
+      window_(window),
+      start_(std::move(start)),
+      progress_(window, start_.progressTemplate),
+      environment_(environment),
+      download_(download) {}
 
 void InstallWorker::InstallThreadFunc() {
   const platform::ITickSource& ticks = environment_.ticks;
@@ -59,7 +64,7 @@ void InstallWorker::InstallThreadFunc() {
     return;
   }
 
-  DownloadSourceSelection selection(record_, window_, environment_);
+  DownloadSourceSelection selection(record_, window_, progress_, environment_);
   if (std::string pageUrl = selection.findPageDownloadUrl(); !pageUrl.empty()) {
     record_.downloadUrls.push_back(pageUrl);
   }
@@ -71,7 +76,7 @@ void InstallWorker::InstallThreadFunc() {
   applyResumeRules(files, record_.softwareVersion, record_.md5, record_.md5Extra);
   if (record_.loadSource == File) {
     QLOG << " Configure Load From File, clearAppData Before Download! ";
-    window_.clearAppData();
+    removeDownloadedInstaller(files);
   }
 
   const int result = downloadInstaller(chosen, files);
@@ -105,7 +110,7 @@ void InstallWorker::InstallThreadFunc() {
 
   environment_.events.post(events::kDownloadSuccess);
   environment_.events.post(events::kBeginInstall);
-  InstallerLaunch launch(record_, window_, environment_);
+  InstallerLaunch launch(record_, start_, progress_, environment_);
   if (launch.launchInstaller(files.installer) != InstallerRunResult::Finished) {
     window_.showInstallFailed();
     window_.showMessageBox(MessageBoxKind::InstallRunTimeOut);
@@ -113,7 +118,7 @@ void InstallWorker::InstallThreadFunc() {
     return;
   }
 
-  window_.showProgress(100.0);
+  progress_.show(100.0);
   environment_.events.post(events::kInstallFinish);
   openProductPage();
   launch.saveInstallerLanguage();
@@ -125,7 +130,7 @@ void InstallWorker::InstallThreadFunc() {
 
 int InstallWorker::downloadInstaller(const std::string& chosen, const InstallerFiles& files) {
   download_.expectSize(record_.fileSize);
-  int result = download_.SuperDownloadFile(chosen, files.installer, record_.md5, window_);
+  int result = download_.SuperDownloadFile(chosen, files.installer, record_.md5, progress_);
   if (result != -4) return result;
   const auto& urls = record_.downloadUrls;
   auto other = std::find_if(urls.begin(), urls.end(), [&](const std::string& url) { return url != chosen; });
@@ -133,18 +138,13 @@ int InstallWorker::downloadInstaller(const std::string& chosen, const InstallerF
   // The task-info file describes the other address's download.
   platform::removeFileIfPresent(files.taskInfo);
   QLOG << " Use New Url: " << *other;
-  return download_.SuperDownloadFile(*other, files.installer, record_.md5, window_);
+  return download_.SuperDownloadFile(*other, files.installer, record_.md5, progress_);
 }
 
 void InstallWorker::openProductPage() {
-  const Language* language = findLanguage(window_.languageIndex());
-  std::string address;
-  if (!language || !window_.findControlText(language->productPageControl, &address) ||
-      address.empty()) {
-    return;
-  }
-  QLOG << " Open Url: " << address;
-  environment_.urlOpener.openUrl(address);
+  if (start_.productPageUrl.empty()) return;
+  QLOG << " Open Url: " << start_.productPageUrl;
+  environment_.urlOpener.openUrl(start_.productPageUrl);
 }
 
 void InstallWorker::endDisplay(bool failed) {
@@ -156,8 +156,27 @@ void InstallWorker::endDisplay(bool failed) {
   window_.postMessage(UM_INSTALL_ENDED);
 }
 
-void startInstallThread(InstallWorker& worker) {
-  std::thread([&worker] { worker.InstallThreadFunc(); }).detach();
+namespace {
+
+// Everything one started installation needs beyond what lives as long as the process;
+// owned by the worker's thread.
+struct WorkerRun {
+  WorkerRun(CConfigure& record, IInstallWindow& mainWindow, IUiThread& uiThread,
+            InstallFlowEnvironment& environment, InstallStart start)
+      : window(mainWindow, uiThread),
+        download(environment),
+        worker(record, window, std::move(start), environment, download) {}
+  UiThreadWindow window;
+  EngineInstallerDownload download;
+  InstallWorker worker;
+};
+
+}  // namespace
+
+void startInstallThread(CConfigure& record, IInstallWindow& mainWindow, IUiThread& uiThread,
+                        InstallFlowEnvironment& environment, InstallStart start) {
+  auto run = std::make_unique<WorkerRun>(record, mainWindow, uiThread, environment, std::move(start));
+  std::thread([run = std::move(run)] { run->worker.InstallThreadFunc(); }).detach();
 }
 
 }  // namespace qm

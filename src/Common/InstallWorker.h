@@ -10,12 +10,12 @@
 #include <string>
 
 #include "Common/InstallFlowEnvironment.h"
+#include "Common/InstallWindow.h"
 #include "Common/InstallerDownload.h"
 
 namespace qm {
 
 class CConfigure;
-class IInstallWindow;
 struct InstallerFiles;
 
 // Milliseconds cut (not rounded) to two decimals, as the source selection is logged.
@@ -23,8 +23,10 @@ std::string millisecondsText(uint32_t elapsed);
 
 class InstallWorker {
  public:
-  InstallWorker(CConfigure& record, IInstallWindow& window, InstallFlowEnvironment& environment,
-                IInstallerDownload& download);
+  // window takes the worker's changes (a UiThreadWindow when the worker has a thread of
+  // its own); start is what the window held when Install was pressed.
+  InstallWorker(CConfigure& record, IInstallWindow& window, InstallStart start,
+                InstallFlowEnvironment& environment, IInstallerDownload& download);
 
   // Runs the whole installation on the calling thread.
   void InstallThreadFunc();
@@ -37,12 +39,17 @@ class InstallWorker {
 
   CConfigure& record_;
   IInstallWindow& window_;
+  const InstallStart start_;
+  InstallProgress progress_;
   InstallFlowEnvironment& environment_;
   IInstallerDownload& download_;
 };
 
-// Starts InstallThreadFunc on a thread of its own, which is never joined. The worker
-// must outlive the process's use of it.
-void startInstallThread(InstallWorker& worker);
+// startInstall's last step: runs the worker with the engine on a thread of its own,
+// which is never joined and ends with the process. The worker's changes reach
+// mainWindow through uiThread. record, mainWindow, uiThread and environment must live as
+// long as the process.
+void startInstallThread(CConfigure& record, IInstallWindow& mainWindow, IUiThread& uiThread,
+                        InstallFlowEnvironment& environment, InstallStart start);
 
 }  // namespace qm

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "CConfigure.h"
-#include "Common/InstallChecks.h"
 #include "Common/InstallWindow.h"
 #include "Common/Languages.h"
 #include "logging/DiagnosticLog.h"
@@ -104,9 +103,9 @@ bool installerLanguageRecord(const platform::RegistryStore& registry, int32_t do
   return true;
 }
 
-InstallerLaunch::InstallerLaunch(const CConfigure& record, IInstallWindow& window,
-                                 InstallFlowEnvironment& environment)
-    : record_(record), window_(window), environment_(environment) {}
+InstallerLaunch::InstallerLaunch(const CConfigure& record, const InstallStart& start,
+                                 InstallProgress& progress, InstallFlowEnvironment& environment)
+    : record_(record), start_(start), progress_(progress), environment_(environment) {}
 
 InstallerRunResult InstallerLaunch::launchInstaller(const std::string& installerPath) {
   // The log goes beside the installer, in the private work folder: a predictable name in
@@ -115,8 +114,8 @@ InstallerRunResult InstallerLaunch::launchInstaller(const std::string& installer
   const std::string logPath = std::filesystem::path(installerPath).parent_path().string() + "/" +
                               installerLogFileName(record_.softwareName, LocalTime::now());
   const InstallerCommand command =
-      installerCommand(environment_.isInnoSetup, resolveInstallFolder(window_),
-                       languageOrEnglish(window_.languageIndex()).installerCode, logPath);
+      installerCommand(environment_.isInnoSetup, start_.installFolder,
+                       languageOrEnglish(start_.languageIndex).installerCode, logPath);
   QLOG << " [Download File Path]: " << installerPath;
   QLOG << " [Start Install CmdLine]: " << command.displayLine;
 
@@ -152,7 +151,7 @@ InstallerRunResult InstallerLaunch::launchInstaller(const std::string& installer
     }
     creep = creep >= 9.0f ? creep + (10.0f - creep) / 10.0f : creep + 1.0f;
     // Added in double precision: in float the sum would round up to 100 near the end.
-    window_.showProgress(90.0 + creep);
+    progress_.show(90.0 + creep);
     std::this_thread::sleep_for(timings.installerPause);
     ++waits;
   }
@@ -165,7 +164,7 @@ InstallerRunResult InstallerLaunch::reportFailure() {
 
 bool InstallerLaunch::saveInstallerLanguage() {
   LanguageRecord target;
-  if (!installerLanguageRecord(environment_.registry, record_.downloaderId, window_.languageIndex(),
+  if (!installerLanguageRecord(environment_.registry, record_.downloaderId, start_.languageIndex,
                                environment_.isInnoSetup, record_.softwareName, &target)) {
     return false;
   }

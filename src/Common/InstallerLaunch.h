@@ -13,7 +13,8 @@
 namespace qm {
 
 class CConfigure;
-class IInstallWindow;
+class InstallProgress;
+struct InstallStart;
 
 enum class InstallerRunResult {
   Finished,  // ended in time with exit code 0
@@ -57,12 +58,13 @@ bool installerLanguageRecord(const platform::RegistryStore& registry, int32_t do
 
 class InstallerLaunch {
  public:
-  InstallerLaunch(const CConfigure& record, IInstallWindow& window, InstallFlowEnvironment& environment);
+  InstallerLaunch(const CConfigure& record, const InstallStart& start, InstallProgress& progress,
+                  InstallFlowEnvironment& environment);
 
   // Starts the installer and waits for it, showing the progress creep from 90 towards
   // 100. Posts "InstallFailed" itself when the answer is not Finished.
   InstallerRunResult launchInstaller(const std::string& installerPath);
-  // Records the window's language where the product looks for it; false when nothing
+  // Records the chosen language where the product looks for it; false when nothing
   // could be written.
   bool saveInstallerLanguage();
 
@@ -70,7 +72,8 @@ class InstallerLaunch {
   InstallerRunResult reportFailure();
 
   const CConfigure& record_;
-  IInstallWindow& window_;
+  const InstallStart& start_;
+  InstallProgress& progress_;
   InstallFlowEnvironment& environment_;
 };
 

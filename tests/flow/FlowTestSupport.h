@@ -4,6 +4,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -108,6 +111,16 @@ inline InstallFlowTimings shrunkTimings() {
   return timings;
 }
 
+// Polls until the condition holds or the time is up; the condition's last answer.
+inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return condition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 inline bool fileExists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(path, ec);
@@ -163,6 +176,8 @@ class FlowFixture {
   ScriptedTicks ticks;
   RecordingWindow window;
   InstallFlowEnvironment environment;
+  // The worker's view of the progress page, with the window's template.
+  InstallProgress progress{window, window.templateText};
 
  private:
   std::string savedTmpdir_;

@@ -1,24 +1,24 @@
-// A window for the flow's tests: it keeps the fields, answers control texts from a map and
-// records every change in the order it was issued, as the real window applies them on its
-// UI thread.
+// A main window for the flow's tests: it keeps the fields, answers control texts from a
+// map and records every change in the order it was applied, with the thread that applied
+// it.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Common/InstallWindow.h"
 
 namespace qm::test {
 
-class RecordingWindow : public IInstallWindow {
+class RecordingWindow : public IInstallMainWindow {
  public:
   // What a box does when shown: by default it is closed with the system close command,
   // which has no consequence, so the worker goes on.
   std::function<void(MessageBoxKind)> onMessageBox;
-  std::function<void()> onClearAppData;
 
   int32_t language = 0;
   std::string templateText = "%0.f%%";
@@ -73,10 +73,8 @@ class RecordingWindow : public IInstallWindow {
     record("box " + std::to_string(static_cast<int>(kind)));
     if (onMessageBox) onMessageBox(kind);
   }
-  void clearAppData() override {
-    record("clearAppData");
-    if (onClearAppData) onClearAppData();
-  }
+  // Marks a moment in the sequence of calls (a box closing, for example).
+  void note(const std::string& text) { record(text); }
 
   std::vector<std::string> calls() const {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -86,6 +84,11 @@ class RecordingWindow : public IInstallWindow {
   std::vector<int> progressValues() const {
     std::lock_guard<std::mutex> guard(mutex_);
     return values_;
+  }
+  // The threads the calls were made on, in order.
+  std::vector<std::thread::id> callThreads() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return threads_;
   }
   std::vector<std::string> callsStartingWith(const std::string& prefix) const {
     std::vector<std::string> out;
@@ -98,10 +101,12 @@ class RecordingWindow : public IInstallWindow {
   void record(const std::string& call) {
     std::lock_guard<std::mutex> guard(mutex_);
     calls_.push_back(call);
+    threads_.push_back(std::this_thread::get_id());
   }
 
   mutable std::mutex mutex_;
   std::vector<std::string> calls_;
+  std::vector<std::thread::id> threads_;
   std::vector<int> values_;
 };
 

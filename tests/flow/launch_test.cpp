@@ -35,15 +35,21 @@ class InstallerLaunchTest : public ::testing::Test, public FlowFixture {
  protected:
   void SetUp() override {
     record = makeRecord("http://127.0.0.1:1/downloads/extra/kestrelio_setup.exe");
-    window.texts[controls::kInstallFilePathEdit] = (root / "Apps").string();
+    // The folder the checks fix for the folder text ".../Apps".
+    window.folder = (root / "Apps" / "Quillmarsh Kestrelio").string();
   }
-  InstallerLaunch launch() { return InstallerLaunch(*record, window, environment); }
+  // A launch with what the window holds now.
+  InstallerLaunch launch() {
+    start = takeInstallStart(window);
+    return InstallerLaunch(*record, start, progress, environment);
+  }
   std::string readValue(platform::Hive hive, const std::string& key, const std::string& name) {
     std::string text;
     return registry.readString(hive, key, name, &text) ? text : "<missing>";
   }
 
   std::unique_ptr<CConfigure> record;
+  InstallStart start;
 };
 
 struct LanguageCase {
@@ -170,7 +176,8 @@ TEST_F(InstallerLaunchTest, InstallerStillRunningAfter242WaitsTimesOutAndKeepsRu
   ScriptedLauncher scripted;
   InstallFlowEnvironment withScripted{events, registry, processes, diskSpace, services, scripted,
                                       urlOpener, network, ticks, environment.timings, true};
-  InstallerLaunch launch(*record, window, withScripted);
+  start = takeInstallStart(window);
+  InstallerLaunch launch(*record, start, progress, withScripted);
   EXPECT_EQ(launch.launchInstaller("/x/setup.exe"), InstallerRunResult::TimedOut);
   EXPECT_EQ(ScriptedInstaller::waits, 242);
   EXPECT_FALSE(ScriptedInstaller::killed);
@@ -192,7 +199,8 @@ TEST_F(InstallerLaunchTest, InstallerEndingInTheFirstWaitShowsNoCreep) {
   scripted.waitsUntilExit = 0;
   InstallFlowEnvironment withScripted{events, registry, processes, diskSpace, services, scripted,
                                       urlOpener, network, ticks, environment.timings, true};
-  InstallerLaunch launch(*record, window, withScripted);
+  start = takeInstallStart(window);
+  InstallerLaunch launch(*record, start, progress, withScripted);
   EXPECT_EQ(launch.launchInstaller("/x/setup.exe"), InstallerRunResult::Finished);
   EXPECT_TRUE(window.progressValues().empty());
   EXPECT_TRUE(events.events().empty());

@@ -72,8 +72,8 @@ TEST(DownloadPercentTest, MapsTheDownloadOntoTenToNinety) {
 
 TEST(DownloadPercentTest, WindowShowsTheFormattedTextAndTheCutValue) {
   qm::test::RecordingWindow window;
-  window.templateText = "%.1f%%";
-  window.setDownloadProgress(1, 3);  // 36.666...
+  qm::InstallProgress progress(window, "%.1f%%");
+  progress.setDownloadProgress(1, 3);  // 36.666...
   EXPECT_EQ(window.calls(), (std::vector<std::string>{"text install_label=36.7%",
                                                        "value install_progress=36"}));
 }

@@ -53,7 +53,7 @@ class DownloadSourceSelectionTest : public ::testing::Test, public FlowFixture {
   void SetUp() override {
     record = makeRecord(fast_->fileUrl("kestrelio_setup.exe"));
   }
-  DownloadSourceSelection selection() { return DownloadSourceSelection(*record, window, environment); }
+  DownloadSourceSelection selection() { return DownloadSourceSelection(*record, window, progress, environment); }
   void setCounter(const std::string& text) {
     ASSERT_TRUE(writeUninstallValue(registry, record->softwareName, kRequestTooMuchTimes, text));
   }

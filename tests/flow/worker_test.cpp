@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
+#include <thread>
 
 #include "Common/DownloadSourceSelection.h"
 #include "Common/InstallWorker.h"
@@ -10,6 +12,7 @@
 #include "Common/UninstallValues.h"
 #include "DownLoadImpl.h"
 #include "FlowTestSupport.h"
+#include "TestUiLoop.h"
 
 namespace qm::test {
 namespace {
@@ -120,14 +123,14 @@ class InstallWorkerTest : public ::testing::Test, public FlowFixture {
     record = makeRecord(service_->fileUrl("kestrelio_setup.exe"));
     record->md5 = installerMd5_;
     window.language = 4;
-    window.texts[controls::kInstallFilePathEdit] = (root / "Apps").string();
-    window.onClearAppData = [this] { removeDownloadedInstaller(installerFilesOf(*record)); };
+    // The folder the checks fix for the folder text ".../Apps".
+    window.folder = (root / "Apps" / "Quillmarsh Kestrelio").string();
     environment.timings.speedTestSteps = 2;
     environment.timings.download.noSpeedReportMs = 5000;
     ticks.ticks = {1000, 9000, 159000, 284400};
   }
   void run(IInstallerDownload& download) {
-    InstallWorker worker(*record, window, environment, download);
+    InstallWorker worker(*record, window, takeInstallStart(window), environment, download);
     worker.InstallThreadFunc();
   }
   void runWithEngine() {
@@ -210,7 +213,7 @@ TEST_F(InstallWorkerTest, EachDownloadFailureShowsItsBoxAndTheFailedFinishPage) 
   for (const auto& row : rows) {
     SCOPED_TRACE(row.label);
     RecordingWindow fresh;
-    fresh.texts = window.texts;
+    fresh.folder = window.folder;
     RecordingEvents freshEvents;
     ScriptedTicks stillTicks;
     InstallFlowEnvironment rowEnvironment{freshEvents, registry, processes, diskSpace, services,
@@ -218,7 +221,7 @@ TEST_F(InstallWorkerTest, EachDownloadFailureShowsItsBoxAndTheFailedFinishPage) 
                                           true};
     ScriptedDownload download;
     download.results = {row.result};
-    InstallWorker worker(*record, fresh, rowEnvironment, download);
+    InstallWorker worker(*record, fresh, takeInstallStart(fresh), rowEnvironment, download);
     worker.InstallThreadFunc();
 
     EXPECT_EQ(lastCalls(freshEvents.summary(), 2),
@@ -274,14 +277,15 @@ TEST_F(InstallWorkerTest, TooManyRequestsWithASingleCandidateIsNotRetried) {
 
 TEST_F(InstallWorkerTest, DigestMismatchNeverRunsTheInstaller) {
   record->md5 = "ffffffffffffffffffffffffffffffff";
-  // The user confirms the box: the window deletes the suspect file.
+  // The user confirms the box: its UM_CLEAR_DOWNLOAD makes the window delete the suspect
+  // file.
   window.onMessageBox = [this](MessageBoxKind kind) {
-    if (kind == MessageBoxKind::MD5Fail) window.clearAppData();
+    if (kind == MessageBoxKind::MD5Fail) removeDownloadedInstaller(files());
   };
   runWithEngine();
   EXPECT_FALSE(fileExists(productExe()));
   EXPECT_EQ(events.summary().back(), "DownloaderFailed:-5");
-  std::vector<std::string> expected{"box 7", "clearAppData"};
+  std::vector<std::string> expected{"box 7"};
   expected.insert(expected.end(), kFailureEnd.begin(), kFailureEnd.end());
   EXPECT_EQ(lastCalls(window.calls(), expected.size()), expected);
   EXPECT_FALSE(fileExists(files().installer));
@@ -303,7 +307,6 @@ TEST_F(InstallWorkerTest, BuiltInConfigurationStartsAfreshAndStillNeedsTheDigest
   download.onDownload = [&] { staleGoneBeforeDownload = !fileExists(files().installer); };
   run(download);
   EXPECT_TRUE(staleGoneBeforeDownload);
-  EXPECT_EQ(window.callsStartingWith("clearAppData").size(), 1u);
   // A configuration without a matching digest is a digest failure, never a pass.
   EXPECT_EQ(events.summary().back(), "DownloaderFailed:-5");
   EXPECT_EQ(window.callsStartingWith("box"), std::vector<std::string>{"box 7"});
@@ -342,7 +345,7 @@ TEST_F(InstallWorkerTest, InstallerTimeOutShowsTheFailureAndLeavesItRunning) {
   InstallFlowEnvironment slowInstaller{events, registry, processes, diskSpace, services, neverEnding,
                                        urlOpener, network, ticks, environment.timings, true};
   EngineInstallerDownload engine(slowInstaller);
-  InstallWorker worker(*record, window, slowInstaller, engine);
+  InstallWorker worker(*record, window, takeInstallStart(window), slowInstaller, engine);
   worker.InstallThreadFunc();
 
   EXPECT_EQ(lastCalls(events.summary(), 3),
@@ -365,6 +368,66 @@ TEST_F(InstallWorkerTest, UnusableWorkFolderEndsTheWorkerQuietly) {
   EXPECT_EQ(events.summary(), (std::vector<std::string>{"BeginDownload001:", "DownloaderFailed:Unknown"}));
   EXPECT_TRUE(window.calls().empty());
   EXPECT_TRUE(download.urls.empty());
+}
+
+// The worker on a thread of its own, the main window on a UI thread: every change reaches
+// the window on the UI thread, in the order the worker issued it.
+TEST_F(InstallWorkerTest, OnItsOwnThreadTheWorkerChangesTheWindowOnlyThroughTheUiThread) {
+  window.texts["product_url_german"] = "https://kestrelio.example/de";
+  environment.timings.installerWaitSlice = std::chrono::seconds(20);
+  TestUiLoop ui;
+  InstallStart start;
+  // startInstall takes the start record on the UI thread.
+  std::promise<void> started;
+  ui.post([&] {
+    start = takeInstallStart(window);
+    startInstallThread(*record, window, ui, environment, start);
+    started.set_value();
+  });
+  started.get_future().wait();
+  // The worker's last act is the installation-time event.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto posted = events.events();
+        return !posted.empty() && posted.back().action == "InstalllProgramTime";
+      },
+      std::chrono::seconds(60)));
+
+  EXPECT_TRUE(fileExists(productExe()));
+  EXPECT_EQ(urlOpener.opened, std::vector<std::string>{"https://kestrelio.example/de"});
+  const std::vector<std::thread::id> threads = window.callThreads();
+  ASSERT_FALSE(threads.empty());
+  EXPECT_EQ(std::count(threads.begin(), threads.end(), ui.id()), static_cast<long>(threads.size()));
+  const std::vector<int> values = window.progressValues();
+  EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+  EXPECT_EQ(lastCalls(window.calls(), 7),
+            (std::vector<std::string>{"text install_label=100%", "value install_progress=100",
+                                      "enable closebtn", "kill timer 2000", "page main_tablayout=0",
+                                      "field closePromptKind=1", "post 1026"}));
+}
+
+// A box the worker raises is shown by the UI thread, in a modal run that keeps the UI
+// thread's queue going, while the worker waits for it to close.
+TEST_F(InstallWorkerTest, TheWorkerWaitsWhileTheUiThreadShowsItsBox) {
+  TestUiLoop ui;
+  UiThreadWindow workerView(window, ui);
+  window.onMessageBox = [&](MessageBoxKind) {
+    ui.runNested(std::chrono::milliseconds(150));
+    window.note("box closed");
+  };
+  ScriptedDownload download;
+  download.results = {-1};
+  InstallWorker worker(*record, workerView, takeInstallStart(window), environment, download);
+  std::thread workerThread([&] { worker.InstallThreadFunc(); });
+  workerThread.join();
+  ASSERT_TRUE(waitUntil([&] { const auto calls = window.calls();
+    return !calls.empty() && calls.back() == "post 1026"; }, std::chrono::seconds(10)));
+
+  std::vector<std::string> expected{"box 8", "box closed"};
+  expected.insert(expected.end(), kFailureEnd.begin(), kFailureEnd.end());
+  EXPECT_EQ(lastCalls(window.calls(), expected.size()), expected);
+  const std::vector<std::thread::id> threads = window.callThreads();
+  EXPECT_EQ(std::count(threads.begin(), threads.end(), ui.id()), static_cast<long>(threads.size()));
 }
 
 }  // namespace
