@@ -349,24 +349,8 @@ void InstallUIMainWnd::startInstall() {
   setControlText("install_label", formatProgressText(progressTemplate(), 0.0));
 
   // What the worker reads, fixed now: it never reads a control on its own thread.
-  {
-    std::lock_guard<std::mutex> guard(fieldsLock_);
-    startTexts_.clear();
-    const Language* language = findLanguage(languageIndex_);
-    for (const std::string& name : {std::string(controls::kInstallFilePathEdit),
-                                    std::string(language ? language->productPageControl : "")}) {
-      if (const ui::CControlUI* found = name.empty() ? nullptr : control(name)) {
-        startTexts_.emplace_back(name, found->GetText());
-      }
-    }
-  }
-
-  if (!services_.download) {
-    ownDownload_ = std::make_unique<EngineInstallerDownload>(services_.environment);
-    services_.download = ownDownload_.get();
-  }
-  worker_ = std::make_unique<InstallWorker>(*record_, *this, services_.environment, *services_.download);
-  startInstallThread(*worker_);
+  startInstallThread(*record_, *this, host_, services_.environment, takeInstallStart(*this),
+                     services_.download);
 
   if (ui::CControlUI* background = control("backgroudlayout")) background->SetBkImage(kCompletedBackground);
   startSlideShow();
@@ -536,20 +520,10 @@ void InstallUIMainWnd::selectPage(const std::string& layoutName, int page) {
 }
 
 bool InstallUIMainWnd::findControlText(const std::string& name, std::string* text) const {
-  if (host_.isUIThread()) {
-    const ui::CControlUI* found = control(name);
-    if (!found) return false;
-    *text = found->GetText();
-    return true;
-  }
-  std::lock_guard<std::mutex> guard(fieldsLock_);
-  for (const auto& [known, value] : startTexts_) {
-    if (known == name) {
-      *text = value;
-      return true;
-    }
-  }
-  return false;
+  const ui::CControlUI* found = control(name);
+  if (!found) return false;
+  *text = found->GetText();
+  return true;
 }
 
 void InstallUIMainWnd::killTimer(int timerId) {

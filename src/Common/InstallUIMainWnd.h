@@ -3,10 +3,10 @@
 // the launch splash. It owns the product record and starts the install worker, which acts
 // on it through IInstallWindow.
 //
-// Threads: the window lives on the UI thread. The worker calls the IInstallWindow
-// operations on its own thread; every change it asks for is posted to the UI thread in the
-// order issued, its message boxes are run by the UI thread while it waits, and what it
-// reads (folder, language, templates, the product page) is fixed when Install starts it.
+// Threads: the window lives on the UI thread. The worker acts on it through a
+// UiThreadWindow: every change it asks for is posted to the UI thread in the order issued,
+// its message boxes are run by the UI thread while it waits, and what it reads (folder,
+// language, template, the product page) is its InstallStart, taken when Install starts it.
 #pragma once
 
 #include <atomic>
@@ -40,7 +40,6 @@ class ILayoutSource;
 
 class CSlideShow;
 class IInstallerDownload;
-class InstallWorker;
 
 inline constexpr const char* kMainWindowClassName = "QUILLMARSH_UI_Frame";
 inline constexpr const char* kMainWindowLayout = "InstallMainWnd.xml";
@@ -77,7 +76,7 @@ struct WizardServices {
   SplashTimings splash = {};
 };
 
-class InstallUIMainWnd final : public ui::WindowImplBase, public IInstallWindow {
+class InstallUIMainWnd final : public ui::WindowImplBase, public IInstallMainWindow {
  public:
   // With no host the window is shown through its own native window (GTK).
   InstallUIMainWnd(WizardServices services, IWizardHost* host = nullptr);
@@ -118,7 +117,8 @@ class InstallUIMainWnd final : public ui::WindowImplBase, public IInstallWindow 
   void killTimer(int timerId) override;
   void postMessage(int message) override;
   void showMessageBox(MessageBoxKind kind) override;
-  void clearAppData() override;
+  // Deletes the downloaded installer and its task-info file (UM_CLEAR_DOWNLOAD).
+  void clearAppData();
 
   // --- Readable state, for the host and for tests. ---
   const CConfigure* record() const { return record_.get(); }
@@ -186,14 +186,9 @@ class InstallUIMainWnd final : public ui::WindowImplBase, public IInstallWindow 
   std::string progressTemplate_;
   std::string productFolderName_;
   std::string installFolder_;
-  // Control texts the worker may ask for, copied when Install starts it.
-  std::vector<std::pair<std::string, std::string>> startTexts_;
 
   std::unique_ptr<CSlideShow> slideShow_;
   int slideCurrent_ = 0;
-
-  std::unique_ptr<IInstallerDownload> ownDownload_;
-  std::unique_ptr<InstallWorker> worker_;
 };
 
 }  // namespace qm

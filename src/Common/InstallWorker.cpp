@@ -162,20 +162,22 @@ namespace {
 // owned by the worker's thread.
 struct WorkerRun {
   WorkerRun(CConfigure& record, IInstallWindow& mainWindow, IUiThread& uiThread,
-            InstallFlowEnvironment& environment, InstallStart start)
+            InstallFlowEnvironment& environment, InstallStart start, IInstallerDownload* download)
       : window(mainWindow, uiThread),
-        download(environment),
-        worker(record, window, std::move(start), environment, download) {}
+        engine(environment),
+        worker(record, window, std::move(start), environment, download ? *download : engine) {}
   UiThreadWindow window;
-  EngineInstallerDownload download;
+  EngineInstallerDownload engine;
   InstallWorker worker;
 };
 
 }  // namespace
 
 void startInstallThread(CConfigure& record, IInstallWindow& mainWindow, IUiThread& uiThread,
-                        InstallFlowEnvironment& environment, InstallStart start) {
-  auto run = std::make_unique<WorkerRun>(record, mainWindow, uiThread, environment, std::move(start));
+                        InstallFlowEnvironment& environment, InstallStart start,
+                        IInstallerDownload* download) {
+  auto run = std::make_unique<WorkerRun>(record, mainWindow, uiThread, environment, std::move(start),
+                                         download);
   std::thread([run = std::move(run)] { run->worker.InstallThreadFunc(); }).detach();
 }
 

@@ -45,11 +45,12 @@ class InstallWorker {
   IInstallerDownload& download_;
 };
 
-// startInstall's last step: runs the worker with the engine on a thread of its own,
-// which is never joined and ends with the process. The worker's changes reach
-// mainWindow through uiThread. record, mainWindow, uiThread and environment must live as
-// long as the process.
+// startInstall's last step: runs the worker on a thread of its own, which is never
+// joined and ends with the process. The worker's changes reach mainWindow through
+// uiThread. download null: the engine. record, mainWindow, uiThread, environment and
+// download must live as long as the process.
 void startInstallThread(CConfigure& record, IInstallWindow& mainWindow, IUiThread& uiThread,
-                        InstallFlowEnvironment& environment, InstallStart start);
+                        InstallFlowEnvironment& environment, InstallStart start,
+                        IInstallerDownload* download = nullptr);
 
 }  // namespace qm

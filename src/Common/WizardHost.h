@@ -11,14 +11,14 @@
 
 namespace qm {
 
-class IWizardHost {
+class IWizardHost : public IUiThread {
  public:
   virtual ~IWizardHost() = default;
 
   // --- The UI thread. ---
   virtual bool isUIThread() const = 0;
   // Runs the task on the UI thread after everything posted before it; from any thread.
-  virtual void post(std::function<void()> task) = 0;
+  void post(std::function<void()> task) override = 0;
   // Runs the task on the UI thread and waits for it (at once on the UI thread).
   virtual void send(std::function<void()> task) = 0;
 

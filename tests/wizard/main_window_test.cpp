@@ -256,8 +256,9 @@ TEST(MainWindowStartProduct, StartHidesAndHandsTheQuotedPathToTheSplash) {
 TEST(MainWindowWorkerContract, ChangesFromAnotherThreadArriveInOrderOnTheUIThread) {
   WizardFixture f;
   InstallUIMainWnd& window = f.open();
+  InstallProgress progress(window, window.progressTemplate());
   std::thread worker([&] {
-    for (int i = 0; i <= 100; ++i) window.setDownloadProgress(i, 100);
+    for (int i = 0; i <= 100; ++i) progress.setDownloadProgress(i, 100);
     window.enableControl("closebtn", false);
     window.selectPage("main_tablayout", kProgressPage);
     window.setClosePromptKind(kCloseQuits);
@@ -332,7 +333,9 @@ TEST(MainWindowInstall, SlideTimerAdvancesTheDotsAndStepsTheTransition) {
   f.download = &download;
   InstallUIMainWnd& window = f.open();
   f.click("install_btn");
-  ASSERT_TRUE(f.host.drainUntil([&] { return window.closePromptKind() == kCloseQuits; }, std::chrono::seconds(20)));
+  // The worker's last change is UM_INSTALL_ENDED, which restores the window.
+  ASSERT_TRUE(f.host.drainUntil([&] { return window.closePromptKind() == kCloseQuits && f.host.called("restore"); },
+                                std::chrono::seconds(20)));
   f.host.clearCalls();
   window.onTimer(SLIDE_TIMER);
   EXPECT_EQ(window.slideCurrent(), 2);
