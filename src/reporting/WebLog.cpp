@@ -95,7 +95,7 @@ WebLog::WebLog(platform::RegistryStore& registry, WebLogSettings settings, WebLo
       createdTick_(ticks.now()),
       ticks_(ticks),
       serverBase_(settings_.defaultLogServer),
-      poster_(std::make_unique<CurlPoster>(settings_.cookieFile, settings_.caFile, timings_)) {}
+      poster_(std::make_unique<CurlPoster>(settings_.cookieFile(), settings_.caFile, timings_)) {}
 
 WebLog::~WebLog() = default;
 

@@ -8,7 +8,13 @@ namespace {
 constexpr const char* kServerListPath = "/downloads/service/softwarelog.txt";
 constexpr const char* kGeolocationPath = "/csv";
 constexpr const char* kCollectPath = "/collect";
+constexpr const char* kCookieFileName = "cloud";
 }  // namespace
+
+std::string WebLogSettings::cookieFile() const {
+  if (cookieFolder.empty()) return kCookieFileName;
+  return cookieFolder + (cookieFolder.back() == '/' ? "" : "/") + kCookieFileName;
+}
 
 WebLogSettings WebLogSettings::fromBuild() {
   WebLogSettings settings;

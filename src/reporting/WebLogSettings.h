@@ -13,7 +13,12 @@ struct WebLogSettings {
   std::string geolocationUrl;       // ".../csv"
   std::string analyticsCollectUrl;  // ".../collect"
   std::string caFile;               // extra CA bundle for TLS; empty: the system's
-  std::string cookieFile = "cloud";  // the analytics poster's cookie file
+  // Folder of the analytics poster's cookie file "cloud"; empty: the current folder, where
+  // the Setup keeps it.
+  std::string cookieFolder;
+
+  // The cookie file's path: "cloud" inside cookieFolder.
+  std::string cookieFile() const;
 
   // The build's hosts (qm/settings.h).
   static WebLogSettings fromBuild();

@@ -37,7 +37,9 @@ class ServiceAnswerTest : public ::testing::Test {
     env.isWow64 = [] { return false; };
     env.traceFolder = folder_.path().string() + "/";
     env.makeWebLog = [this, base] {
-      return std::make_unique<qm::WebLog>(*registry_, qm::WebLogSettings::underBase(base));
+      qm::WebLogSettings settings = qm::WebLogSettings::underBase(base);
+      settings.cookieFolder = folder_.path().string();
+      return std::make_unique<qm::WebLog>(*registry_, settings);
     };
     return env;
   }

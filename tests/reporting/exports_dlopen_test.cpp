@@ -3,7 +3,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "reporting/IWebLog.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -14,17 +17,23 @@ using Nsis = int (*)(int, int, int, int);
 class ExportsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A client made through the exports keeps its analytics cookie in the current folder.
+    previousFolder_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_.path());
     library_ = dlopen(QM_WEBLOG_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library_, nullptr) << dlerror();
   }
   void TearDown() override {
     if (library_) dlclose(library_);
+    std::filesystem::current_path(previousFolder_);
   }
   template <typename F>
   F find(const char* name) {
     return reinterpret_cast<F>(dlsym(library_, name));
   }
 
+  qm::testing::TempFolder folder_;
+  std::filesystem::path previousFolder_;
   void* library_ = nullptr;
 };
 

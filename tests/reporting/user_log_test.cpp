@@ -254,7 +254,7 @@ TEST(UserLogOverWebLog, TheFirstHitsArriveInOrderAsMeasurementProtocolBodies) {
   server.start();
 
   WebLogSettings webSettings = WebLogSettings::underBase(server.base());
-  webSettings.cookieFile = temp / "cloud";
+  webSettings.cookieFolder = temp.path().string();
   auto webLog = std::make_unique<WebLog>(registry, webSettings, WebLogTimings{}, machine);
   {
     CUserLog reporter(std::move(webLog), testSettings(), fastTimings());

@@ -54,7 +54,7 @@ class WebLogTest : public ::testing::Test {
 
   WebLogSettings settings() {
     WebLogSettings settings = WebLogSettings::underBase(server.base());
-    settings.cookieFile = temp / "cloud";
+    settings.cookieFolder = temp.path().string();
     return settings;
   }
 
@@ -597,6 +597,30 @@ TEST_F(SendEventTest, TheAnswerDecidesTheResult) {
     EXPECT_EQ(send(client), c.expected) << c.status << " " << c.body;
     EXPECT_EQ(collect.requests().size(), 1u);
   }
+}
+
+TEST_F(SendEventTest, TheVisitorCookieIsKeptInTheGivenFolderForTheNextRun) {
+  server.post("/collect", [](const httplib::Request&, httplib::Response& response) {
+    response.set_header("Set-Cookie", "visitor=v42; Path=/; Max-Age=3600");
+    response.set_content("GIF89a", "image/gif");
+  });
+  EXPECT_EQ(send(*makeClient(), "first"), 0);
+  EXPECT_NE(readFile(temp / "cloud").find("visitor\tv42"), std::string::npos);
+
+  EXPECT_EQ(send(*makeClient(), "second"), 0);
+  auto sent = server.requestsTo("/collect");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].header("Cookie"), "");
+  EXPECT_EQ(sent[1].header("Cookie"), "visitor=v42");
+}
+
+TEST(WebLogSettingsTest, TheCookieFileIsCloudInItsFolder) {
+  WebLogSettings settings;
+  EXPECT_EQ(settings.cookieFile(), "cloud");  // the current folder, as the Setup keeps it
+  settings.cookieFolder = "/var/tmp/qm";
+  EXPECT_EQ(settings.cookieFile(), "/var/tmp/qm/cloud");
+  settings.cookieFolder = "/var/tmp/qm/";
+  EXPECT_EQ(settings.cookieFile(), "/var/tmp/qm/cloud");
 }
 
 TEST_F(SendEventTest, EveryRequiredArgumentMustBeThere) {
