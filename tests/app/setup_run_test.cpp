@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 
 #include "app/SetupStart.h"
 #include "platform/ProcessLaunch.h"
+#include "support/RefusingPort.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -28,26 +30,45 @@ std::string messageOf(const std::string& line) {
   return close == std::string::npos ? line : line.substr(close + 2);
 }
 
+// Sets an environment variable (or removes it, for null) for the life of the object.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    if (old) old_ = old;
+    if (value) setenv(name, value, 1); else unsetenv(name);
+  }
+  ~ScopedVariable() {
+    if (old_) setenv(name_.c_str(), old_->c_str(), 1); else unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// The Setup runs in a temporary folder of its own (its temporary files and its analytics
+// cookie go there). Every service request it makes goes through a proxy address that
+// refuses, so it never reaches whatever runs on the built-in service port (a demo, say)
+// and always falls back to the skin's record.
 class SetupRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* old = std::getenv("TMPDIR");
-    oldTmp_ = old ? old : "";
-    setenv("TMPDIR", tmp_.path().c_str(), 1);
-  }
-  void TearDown() override {
-    if (oldTmp_.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", oldTmp_.c_str(), 1);
-  }
   qm::platform::CommandResult run(std::vector<std::string> arguments) {
     qm::platform::LaunchRequest request;
     request.program = QM_SETUP_EXE;
     request.arguments = std::move(arguments);
+    request.workingFolder = tmp_.path().string();
     return qm::platform::runCommand(request, 60s);
   }
   fs::path logFile() const { return tmp_ / "kestrelio_setup" / "kestrelio_setup5.0.0.0.exe.log"; }
 
   qm::testing::TempFolder tmp_;
-  std::string oldTmp_;
+  qm::testing::RefusingPort proxy_;
+  ScopedVariable tmpdir_{"TMPDIR", tmp_.path().c_str()};
+  ScopedVariable httpProxy_{"http_proxy", proxy_.base().c_str()};
+  ScopedVariable httpsProxy_{"https_proxy", proxy_.base().c_str()};
+  ScopedVariable noProxy_{"no_proxy", nullptr};
+  ScopedVariable noProxyUpper_{"NO_PROXY", nullptr};
 };
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The shared helpers themselves: every test area trusts them to keep its files apart, to
 // clean up after it and to report how a started program ended.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +17,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/Files.h"
+#include "support/RefusingPort.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -99,3 +103,34 @@ TEST(ChildProcessTest, OutputComesBackAndTheEndIsReportedAsAShellWould) {
 }
 
 }  // namespace
+
+namespace {
+
+// Connects to 127.0.0.1:port; the errno of the failure, 0 when it connected.
+int connectError(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  int error = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? 0 : errno;
+  ::close(fd);
+  return error;
+}
+
+}  // namespace
+
+TEST(RefusingPortTest, ConnectionsAreRefusedAndNobodyElseCanTakeThePort) {
+  RefusingPort held;
+  ASSERT_GT(held.port(), 0);
+  EXPECT_EQ(held.base(), "http://127.0.0.1:" + std::to_string(held.port()));
+  EXPECT_EQ(connectError(held.port()), ECONNREFUSED);
+
+  int other = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(held.port()));
+  EXPECT_NE(::bind(other, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::close(other);
+}
