@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   auto* registry = new qm::platform::RegistryStore(folder + "/machine", folder + "/user");
   qm::WebLogSettings settings = qm::WebLogSettings::underBase(argv[2]);
-  settings.cookieFile = folder + "/cloud";
+  settings.cookieFolder = folder;
   qm::UserLogSettings reporting{"UA-00000000-1", "1.0.0", "a.example", "b.example", "c.example"};
   reporter = new qm::CUserLog(std::make_unique<qm::WebLog>(*registry, settings), reporting);
   return 0;  // the sender is still initialising

@@ -46,7 +46,7 @@ class WebLogVendorTest : public ::testing::Test {
 
 TEST_F(WebLogVendorTest, RequestsFromNewZealandReachTheServiceEncoded) {
   WebLogSettings settings = WebLogSettings::underBase(base_);
-  settings.cookieFile = (temp_ / "cloud").string();
+  settings.cookieFolder = temp_.path().string();
   WebLog client(registry_, settings, {}, machine_, ticks_);
   const char* guid = nullptr;
   const char* userId = nullptr;
