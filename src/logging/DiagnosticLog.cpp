@@ -15,7 +15,8 @@ namespace {
 
 // The loggers' storage is held by a shared pointer that exit() would release while other
 // threads still log; this copy, never released, keeps it for the life of the process.
-[[maybe_unused]] const auto* const keepLoggerStorage =
+// Kept in the binary even though nothing reads it, so leak checkers see it still held.
+[[gnu::used]] const auto* const keepLoggerStorage =
     new el::base::type::StoragePointer(el::Helpers::storage());
 
 // The name of the error log file inside "Logs"; empty in this program, so the file is
