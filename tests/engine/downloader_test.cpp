@@ -397,8 +397,8 @@ TEST_F(DownloaderTest, TaskInfoIsBelievedOnlyAsFarAsTheLocalFileGoes) {
 // file whole, never a mix. With an ETag the If-Range header shows the change; without
 // validators the size in Content-Range does.
 // Disabled: about two runs in five the wait for exactly half a mebibyte and six bytes
-// never ends (10 s), on an idle machine too; the wait, not the engine, is still to be
-// mended. Run it by hand with --gtest_also_run_disabled_tests.
+// never ends (10 s), on an idle machine too; whether the wait or the engine is at fault
+// is still to be found. Run it by hand with --gtest_also_run_disabled_tests.
 TEST_F(DownloaderTest, DISABLED_FileReplacedOnTheServerStartsTheDownloadOver) {
   struct Case {
     const char* what;
