@@ -113,13 +113,13 @@ void CComboUI::PaintStatusImage(cairo_t* cr) {
 
 // The closed combo shows its entry as the list draws it: item font, colour, alignment.
 void CComboUI::PaintText(cairo_t* cr) {
-  ControlTextSpec spec;
-  spec.font = itemStyle_.font;
-  spec.color = IsEnabled() || itemStyle_.disabledTextColor == 0 ? itemStyle_.textColor : itemStyle_.disabledTextColor;
-  spec.markup = itemStyle_.showHtml;
-  spec.format.align = itemStyle_.align;
-  spec.format.endEllipsis = true;
-  paintControlText(cr, GetManager(), ContentRect(textPadding_), GetCurrentText(), spec);
+  ControlTextSpec look;
+  look.font = itemStyle_.font;
+  look.color = IsEnabled() || itemStyle_.disabledTextColor == 0 ? itemStyle_.textColor : itemStyle_.disabledTextColor;
+  look.markup = itemStyle_.showHtml;
+  look.format.align = itemStyle_.align;
+  look.format.endEllipsis = true;
+  paintControlText(cr, GetManager(), ContentRect(textPadding_), GetCurrentText(), look);
 }
 
 bool CComboUI::Activate() {

@@ -122,15 +122,15 @@ void CEditUI::PaintText(cairo_t* cr) {
 }
 
 ControlTextSpec CRichEditUI::TextSpec() const {
-  ControlTextSpec spec;
-  spec.font = font_;
-  spec.color = textColor_;
-  spec.markup = rich_;
-  spec.format.align = align_;
-  spec.format.valign = VerticalAlign::Top;
-  spec.format.singleLine = !multiLine_;
-  spec.format.wordBreak = multiLine_;
-  return spec;
+  ControlTextSpec look;
+  look.font = font_;
+  look.color = textColor_;
+  look.markup = rich_;
+  look.format.align = align_;
+  look.format.valign = VerticalAlign::Top;
+  look.format.singleLine = !multiLine_;
+  look.format.wordBreak = multiLine_;
+  return look;
 }
 
 void CRichEditUI::PaintStatusImage(cairo_t* cr) {

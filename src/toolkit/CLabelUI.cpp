@@ -80,17 +80,17 @@ UIColor CLabelUI::StateTextColor() const {
 void CLabelUI::PaintText(cairo_t* cr) { DrawLabelText(cr, GetText(), StateTextColor()); }
 
 void CLabelUI::DrawLabelText(cairo_t* cr, std::string_view text, UIColor color) {
-  ControlTextSpec spec;
-  spec.font = font_;
-  spec.color = color;
-  spec.markup = showHtml_;
-  spec.hoverLink = hoverLink_;
-  spec.format.align = align_;
-  spec.format.valign = valign_;
-  spec.format.singleLine = !multiLine_;
-  spec.format.wordBreak = multiLine_;
-  spec.format.endEllipsis = endEllipsis_;
-  TextResult result = paintControlText(cr, GetManager(), ContentRect(textPadding_), text, spec);
+  ControlTextSpec look;
+  look.font = font_;
+  look.color = color;
+  look.markup = showHtml_;
+  look.hoverLink = hoverLink_;
+  look.format.align = align_;
+  look.format.valign = valign_;
+  look.format.singleLine = !multiLine_;
+  look.format.wordBreak = multiLine_;
+  look.format.endEllipsis = endEllipsis_;
+  TextResult result = paintControlText(cr, GetManager(), ContentRect(textPadding_), text, look);
   textFits_ = result.fits;
   links_ = std::move(result.links);
 }

@@ -21,10 +21,10 @@ struct ControlTextSpec {
 };
 
 // The TextStyle a control of `manager` draws with (manager may be null).
-TextStyle resolveTextStyle(const CPaintManagerUI* manager, const ControlTextSpec& spec);
+TextStyle resolveTextStyle(const CPaintManagerUI* manager, const ControlTextSpec& look);
 
 // Draws a control's text inside `box`.
 TextResult paintControlText(cairo_t* cr, const CPaintManagerUI* manager, const UIRect& box, std::string_view text,
-                            const ControlTextSpec& spec);
+                            const ControlTextSpec& look);
 
 }  // namespace qm::ui
