@@ -130,11 +130,16 @@ void TestServer::release(int64_t bodyBytes) {
   stopped_.notify_all();
 }
 
-int64_t TestServer::awaitRelease() {
+int64_t TestServer::awaitRelease(int64_t wanted) {
   std::unique_lock<std::mutex> guard(lock_);
   // Bounded waits: stop() raises its flag without the lock, so a wake-up can be missed.
   while (!stopping_ && released_ <= gatedSent_) stopped_.wait_for(guard, std::chrono::milliseconds(20));
-  return stopping_ ? 0 : released_ - gatedSent_;
+  if (stopping_) return 0;
+  // Taken from the allowance here, under the lock: counted only once sent, the same
+  // allowance went out on every connection that woke before the first send finished.
+  int64_t granted = std::min(wanted, released_ - gatedSent_);
+  gatedSent_ += granted;
+  return granted;
 }
 
 bool TestServer::sendAll(int connection, const char* data, size_t length) {
@@ -242,15 +247,11 @@ void TestServer::serve(int connection) {
   for (size_t sent = 0; sent < limit && !stopping_;) {
     size_t piece = std::min(chunk, limit - sent);
     if (route.gated) {
-      piece = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(piece), awaitRelease()));
+      piece = static_cast<size_t>(awaitRelease(static_cast<int64_t>(piece)));
       if (piece == 0) break;
     }
     if (!sendAll(connection, body.data() + sent, piece)) break;
     bodyBytesSent_ += static_cast<int64_t>(piece);
-    if (route.gated) {
-      std::lock_guard<std::mutex> guard(lock_);
-      gatedSent_ += static_cast<int64_t>(piece);
-    }
     sent += piece;
     if (route.trickleDelayMs > 0 && sent < limit && !pause(route.trickleDelayMs)) break;
   }

@@ -75,8 +75,9 @@ class TestServer {
   bool sendAll(int connection, const char* data, size_t length);
   // Sleeps unless the server stops first; false when it stopped.
   bool pause(int milliseconds);
-  // Waits until gated answers may send more; how many bytes more, 0 when the server stops.
-  int64_t awaitRelease();
+  // Waits until gated answers may send more and takes up to wanted bytes of what is
+  // left; how many it took, 0 when the server stops.
+  int64_t awaitRelease(int64_t wanted);
 
   int listener_ = -1;
   int port_ = 0;
@@ -87,7 +88,7 @@ class TestServer {
   std::map<std::string, Route> routes_;
   std::vector<RequestRecord> requests_;
   int64_t released_ = 0;   // body bytes gated answers may have sent
-  int64_t gatedSent_ = 0;  // body bytes they have sent
+  int64_t gatedSent_ = 0;  // body bytes handed to gated answers to send
   std::vector<int> connections_;
   std::vector<std::thread> handlers_;
   std::thread acceptor_;

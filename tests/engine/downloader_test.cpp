@@ -396,10 +396,9 @@ TEST_F(DownloaderTest, TaskInfoIsBelievedOnlyAsFarAsTheLocalFileGoes) {
 // ranges belong to the new version, so the download starts over and ends with the new
 // file whole, never a mix. With an ETag the If-Range header shows the change; without
 // validators the size in Content-Range does.
-// Disabled: about two runs in five the wait for exactly half a mebibyte and six bytes
-// never ends (10 s), on an idle machine too; whether the wait or the engine is at fault
-// is still to be found. Run it by hand with --gtest_also_run_disabled_tests.
-TEST_F(DownloaderTest, DISABLED_FileReplacedOnTheServerStartsTheDownloadOver) {
+// Two connections wait at the gate here, so the server must hand out exactly the bytes
+// released in all, or the exact count below is never reached.
+TEST_F(DownloaderTest, FileReplacedOnTheServerStartsTheDownloadOver) {
   struct Case {
     const char* what;
     const char* etag;
