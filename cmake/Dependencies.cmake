@@ -13,6 +13,8 @@ pkg_check_modules(PANGOFT2 REQUIRED IMPORTED_TARGET pangoft2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(GDKPIXBUF REQUIRED IMPORTED_TARGET gdk-pixbuf-2.0)
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+# The single-instance lookup (platform) speaks Xlib directly.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
 # easylogging++ ships as a header and one source file; it is compiled once, thread-safe.
 add_library(easyloggingpp STATIC /usr/include/easylogging++.cc)

@@ -2,23 +2,15 @@
 
 #include <cstdio>
 
-#include "ProductRecordLoad.h"
-#include "logging/DiagnosticLog.h"
-#include "app/DiagnosticLogSetup.h"
-#include "app/LayoutLabels.h"
+#include "Common/InstallUIMainWnd.h"
+#include "app/FirewallException.h"
+#include "app/MainWindowRun.h"
+#include "app/ProcessEnd.h"
 #include "platform/Console.h"
-#include "toolkit/CPaintManagerUI.h"
-#include "toolkit/EmbeddedSkin.h"
-#include "toolkit/FontSetup.h"
-#include "toolkit/SkinPackage.h"
+#include "platform/Paths.h"
+#include "platform/WindowSwitch.h"
 
 namespace qm {
-
-namespace {
-
-constexpr const char* kMainWindowLayout = "InstallMainWnd.xml";
-
-}  // namespace
 
 std::string wholeCommandLine(int argc, char** argv) {
   std::string line;
@@ -36,24 +28,17 @@ int runSetup(int argc, char** argv) {
   std::fputs("test", stdout);
   std::fflush(stdout);
 
-  std::string error;
-  auto skin = ui::SkinPackage::open(ui::embeddedSkinArchive(), &error);
-  ui::CPaintManagerUI layout;
-  if (!skin || !layout.loadLayout(*skin, kMainWindowLayout, nullptr, &error)) {
-    std::fprintf(stderr, "Quillmarsh Setup: cannot build the window layout %s: %s\n"
-                         "The executable is damaged; download the Setup again.\n",
-                 kMainWindowLayout, error.c_str());
-    return 1;
-  }
-  // The layouts' faces map onto installed fonts through the skin's font configuration;
-  // without it every text still shows, in the system's choice of faces.
-  if (!ui::loadSkinFonts(*skin, &error)) std::fprintf(stderr, "Quillmarsh Setup: fonts: %s\n", error.c_str());
+  // The main window's class is the only guard: two Setups started at the same moment
+  // may both get past it.
+  if (platform::switchToWindowOfClass(kMainWindowClassName)) return 0;
 
-  ProductRecordLoad load = loadProductRecord(LayoutLabels(layout));
-  configureDiagnosticLog(*load.record);
-  QLOG << requestLine(load.layoutDownloaderId, load.layoutSiteId, load.layoutLanguageId);
-  load.record->printContent();
-  return 0;
+  addFirewallException(platform::executablePath());
+  std::fflush(stdout);
+
+  runMainWindow();
+  // The install worker, the engine's workers and the reporter's sender may still run:
+  // end without destroying what they use, the logs flushed first.
+  endProcessAtOnce(0);
 }
 
 }  // namespace qm

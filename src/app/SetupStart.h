@@ -1,5 +1,6 @@
-// The start of the Setup process: the console decision, the skin, the product record and
-// the diagnostic log.
+// The start of the Setup process: the console decision, the single-instance guard, the
+// firewall step, then the main window and its message loop. The exit code is 0 in every
+// case.
 #pragma once
 
 #include <string>
@@ -13,7 +14,8 @@ std::string wholeCommandLine(int argc, char** argv);
 // Only the whole command line "debug" (exactly) keeps the diagnostic console.
 bool wantsConsole(const std::string& commandLine);
 
-// Runs the Setup; returns the process exit code.
+// Runs the Setup; ends the process itself (exit code 0) unless another Setup's window
+// was found, then it answers 0.
 int runSetup(int argc, char** argv);
 
 }  // namespace qm

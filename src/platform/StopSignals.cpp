@@ -29,4 +29,6 @@ void catchStopSignals() {
 
 int stopSignal() { return received.load(); }
 
+std::vector<int> sessionEndSignals() { return {SIGTERM, SIGINT, SIGHUP}; }
+
 }  // namespace qm::platform

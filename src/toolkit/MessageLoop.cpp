@@ -1,10 +1,12 @@
 #include "toolkit/MessageLoop.h"
 
+#include <glib-unix.h>
 #include <glib.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "platform/StopSignals.h"
 #include "toolkit/UIDispatcher.h"
 
 namespace qm::ui {
@@ -47,6 +49,15 @@ void postQuitMessage() {
     stack.quitting = true;
     for (GMainLoop* loop : stack.loops) g_main_loop_quit(loop);
   });
+}
+
+void quitOnStopSignals() {
+  for (int signalNumber : platform::sessionEndSignals()) {
+    g_unix_signal_add(signalNumber, [](gpointer) -> gboolean {
+      postQuitMessage();
+      return G_SOURCE_CONTINUE;
+    }, nullptr);
+  }
 }
 
 int ModalLoop::run(const EnableOwner& enableOwner) {

@@ -14,6 +14,9 @@ namespace qm::ui {
 void runMessageLoop();
 // Queues the quit message behind what is already posted; from any thread.
 void postQuitMessage();
+// From now on SIGTERM, SIGINT and SIGHUP post the quit message instead of killing the
+// process: a logout or Ctrl+C in the console ends the loops as closing the window does.
+void quitOnStopSignals();
 
 // One modal run: a nested main loop that lasts until end(). While it runs, the owner
 // takes no input; it is given its input back as soon as the run ends, before the modal

@@ -1,14 +1,17 @@
 // Runs the Setup executable as a user would and reads what it leaves behind.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <thread>
 
+#include "XvfbDisplay.h"
 #include "app/SetupStart.h"
-#include "platform/ProcessLaunch.h"
+#include "support/ChildProcess.h"
 #include "support/RefusingPort.h"
 #include "support/TempFolder.h"
 
@@ -50,16 +53,39 @@ class ScopedVariable {
 // The Setup runs in a temporary folder of its own (its temporary files and its analytics
 // cookie go there). Every service request it makes goes through a proxy address that
 // refuses, so it never reaches whatever runs on the built-in service port (a demo, say)
-// and always falls back to the skin's record.
+// and always falls back to the skin's record. With a display it opens its window on the
+// test's own Xvfb and keeps it open until it is told to stop.
 class SetupRunTest : public ::testing::Test {
  protected:
-  qm::platform::CommandResult run(std::vector<std::string> arguments) {
-    qm::platform::LaunchRequest request;
-    request.program = QM_SETUP_EXE;
-    request.arguments = std::move(arguments);
-    request.workingFolder = tmp_.path().string();
-    return qm::platform::runCommand(request, 60s);
+  // Runs the Setup with no display at all, standard error included in the output.
+  qm::testing::RunResult runWithoutDisplay(const std::vector<std::string>& arguments) {
+    ScopedVariable noDisplay("DISPLAY", nullptr);
+    return qm::testing::run(QM_SETUP_EXE, arguments, tmp_.path().string());
   }
+
+  // Starts the Setup on the test's display; null when it cannot be started.
+  std::unique_ptr<qm::testing::ChildProcess> startOnDisplay(const std::vector<std::string>& arguments) {
+    if (!qm::ui::test::XvfbDisplay::get()) return nullptr;
+    return qm::testing::ChildProcess::start(QM_SETUP_EXE, arguments, tmp_.path().string(), true);
+  }
+
+  // Waits until the diagnostic log has at least `count` lines; its lines then.
+  std::vector<std::string> waitForLogLines(size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    std::vector<std::string> lines = linesOf(logFile());
+    while (lines.size() < count && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(50ms);
+      lines = linesOf(logFile());
+    }
+    return lines;
+  }
+
+  // A logout's SIGTERM closes the window as the quit message does: exit code 0.
+  static int stop(qm::testing::ChildProcess& setup) {
+    setup.sendSignal(SIGTERM);
+    return setup.wait();
+  }
+
   fs::path logFile() const { return tmp_ / "kestrelio_setup" / "kestrelio_setup5.0.0.0.exe.log"; }
 
   qm::testing::TempFolder tmp_;
@@ -71,14 +97,17 @@ class SetupRunTest : public ::testing::Test {
   ScopedVariable noProxyUpper_{"NO_PROXY", nullptr};
 };
 
+const char* const kNoFirewallLines =
+    "CoCreateInstance failed: 0x80040154\nWindowsFirewallInitialize failed: 0x80040154\n";
+
 }  // namespace
 
 TEST_F(SetupRunTest, LogsTheRecordFromTheBuiltInSkinBesideTheFutureDownload) {
-  auto result = run({});
-  ASSERT_TRUE(result.finished);
-  EXPECT_EQ(result.exitCode, 0);
+  auto setup = startOnDisplay({});
+  ASSERT_TRUE(setup);
+  auto lines = waitForLogLines(18);
+  EXPECT_EQ(stop(*setup), 0);
 
-  auto lines = linesOf(logFile());
   ASSERT_EQ(lines.size(), 18u);
   EXPECT_EQ(messageOf(lines[0]),
             " Request For Product Config -- [Downloader Id]: 32 [Site Id]: 101 [Language Id]: 1033");
@@ -105,20 +134,41 @@ TEST_F(SetupRunTest, LogsTheRecordFromTheBuiltInSkinBesideTheFutureDownload) {
 }
 
 TEST_F(SetupRunTest, TwoRunsAppendToTheSameLog) {
-  ASSERT_EQ(run({}).exitCode, 0);
-  ASSERT_EQ(run({}).exitCode, 0);
-  EXPECT_EQ(linesOf(logFile()).size(), 36u);
+  for (size_t expected : {18u, 36u}) {
+    auto setup = startOnDisplay({});
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(waitForLogLines(expected).size(), expected);
+    EXPECT_EQ(stop(*setup), 0);
+  }
+}
+
+TEST_F(SetupRunTest, TheDebugConsoleShowsTheStartAndTheRecord) {
+  auto setup = startOnDisplay({"debug"});
+  ASSERT_TRUE(setup);
+  EXPECT_EQ(waitForLogLines(18).size(), 18u);
+  EXPECT_EQ(stop(*setup), 0);
+  const std::string output = setup->readAll();
+  EXPECT_EQ(output.rfind(std::string("test") + kNoFirewallLines, 0), 0u) << output;
+  EXPECT_NE(output.find(" Configure Load From File! "), std::string::npos);
+}
+
+TEST_F(SetupRunTest, WithoutADisplayItSaysSoAndEndsWithZero) {
+  auto debug = runWithoutDisplay({"debug"});
+  EXPECT_EQ(debug.exitCode, 0);
+  EXPECT_EQ(debug.output.rfind(std::string("test") + kNoFirewallLines, 0), 0u) << debug.output;
+  EXPECT_NE(debug.output.find("Quillmarsh Setup: cannot open the main window: no X11 display"), std::string::npos)
+      << debug.output;
 }
 
 TEST_F(SetupRunTest, OnlyTheExactWordDebugKeepsStandardOutput) {
-  auto debug = run({"debug"});
-  EXPECT_EQ(debug.output.rfind("test", 0), 0u);
-  EXPECT_NE(debug.output.find(" Configure Load From File! "), std::string::npos);
   for (std::vector<std::string> args : {std::vector<std::string>{"debug "}, {"Debug"}, {"/debug"},
                                         {"debug", "x"}, {}}) {
-    auto quiet = run(args);
+    auto quiet = runWithoutDisplay(args);
     EXPECT_EQ(quiet.exitCode, 0);
-    EXPECT_EQ(quiet.output, "") << (args.empty() ? "(none)" : args[0]);
+    // Only the line on standard error is left.
+    EXPECT_EQ(quiet.output.find("test"), std::string::npos) << (args.empty() ? "(none)" : args[0]);
+    EXPECT_EQ(quiet.output.find("firewall"), std::string::npos);
+    EXPECT_NE(quiet.output.find("cannot open the main window"), std::string::npos);
   }
 }
 
