@@ -392,6 +392,11 @@ TEST_F(InstallWorkerTest, OnItsOwnThreadTheWorkerChangesTheWindowOnlyThroughTheU
         return !posted.empty() && posted.back().action == "InstalllProgramTime";
       },
       std::chrono::seconds(60)));
+  // The changes it asked for before that may still wait in the UI thread's queue: what is
+  // posted after them runs after them.
+  std::promise<void> drained;
+  ui.post([&] { drained.set_value(); });
+  drained.get_future().wait();
 
   EXPECT_TRUE(fileExists(productExe()));
   EXPECT_EQ(urlOpener.opened, std::vector<std::string>{"https://kestrelio.example/de"});
