@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CConfigure.h"
+#include "DownLoadImpl.h"
 #include "Common/InstallFlowEnvironment.h"
 #include "RecordingWindow.h"
 #include "fakes/FakeDiskSpace.h"
@@ -210,6 +211,28 @@ class VendorService {
 
  private:
   std::unique_ptr<ChildProcess> process_;
+};
+
+// The sample installer served by a vendor-service of its own, and its digest as the digest
+// check computes it.
+struct ServedSampleInstaller {
+  ServedSampleInstaller() {
+    const std::string served = (files.path() / "kestrelio_setup.exe").string();
+    std::filesystem::copy_file(KESTRELIO_INSTALLER_EXE, served);
+    // The digest check leaves "<version>###<digest>" beside the file it checked.
+    TempFolder scratch;
+    const std::string copy = (scratch / "copy.exe").string();
+    std::filesystem::copy_file(served, copy);
+    CDownLoadImpl::checkMD5(copy, "", "", "v");
+    md5 = readFile(copy + ".db").substr(4);
+    started = service.start(files.path().string());
+  }
+  std::string url() const { return service.fileUrl("kestrelio_setup.exe"); }
+
+  TempFolder files;
+  VendorService service;
+  std::string md5;
+  bool started = false;
 };
 
 }  // namespace qm::test

@@ -102,26 +102,14 @@ std::vector<std::string> lastCalls(const std::vector<std::string>& calls, size_t
 class InstallWorkerTest : public ::testing::Test, public FlowFixture {
  protected:
   static void SetUpTestSuite() {
-    files_ = new TempFolder;
-    const std::string served = (files_->path() / "kestrelio_setup.exe").string();
-    std::filesystem::copy_file(KESTRELIO_INSTALLER_EXE, served);
-    // The digest check leaves "<version>###<digest>" beside the file it checked.
-    TempFolder scratch;
-    const std::string copy = (scratch / "copy.exe").string();
-    std::filesystem::copy_file(served, copy);
-    CDownLoadImpl::checkMD5(copy, "", "", "v");
-    installerMd5_ = readFile(copy + ".db").substr(4);
-    service_ = new VendorService;
-    ASSERT_TRUE(service_->start(files_->path().string()));
+    served_ = new ServedSampleInstaller;
+    ASSERT_TRUE(served_->started);
   }
-  static void TearDownTestSuite() {
-    delete service_;
-    delete files_;
-  }
+  static void TearDownTestSuite() { delete served_; }
   void SetUp() override {
-    ASSERT_EQ(installerMd5_.size(), 32u);
-    record = makeRecord(service_->fileUrl("kestrelio_setup.exe"));
-    record->md5 = installerMd5_;
+    ASSERT_EQ(served_->md5.size(), 32u);
+    record = makeRecord(served_->url());
+    record->md5 = served_->md5;
     window.language = 4;
     // The folder the checks fix for the folder text ".../Apps".
     window.folder = (root / "Apps" / "Quillmarsh Kestrelio").string();
@@ -144,9 +132,7 @@ class InstallWorkerTest : public ::testing::Test, public FlowFixture {
     return readUninstallValue(registry, record->softwareName, kRequestTooMuchTimes, &text) ? text : "<missing>";
   }
 
-  static inline TempFolder* files_ = nullptr;
-  static inline VendorService* service_ = nullptr;
-  static inline std::string installerMd5_;
+  static inline ServedSampleInstaller* served_ = nullptr;
   std::unique_ptr<CConfigure> record;
 };
 
@@ -198,7 +184,7 @@ TEST_F(InstallWorkerTest, WholeRunInstallsTheProductAndEndsOnTheFinishPage) {
   EXPECT_TRUE(window.callsStartingWith("box").empty());
   // What the next run's resume check needs stays.
   EXPECT_TRUE(fileExists(files().installer));
-  EXPECT_EQ(readFile(files().digestMarker), "5.0.0.0###" + installerMd5_);
+  EXPECT_EQ(readFile(files().digestMarker), "5.0.0.0###" + served_->md5);
 }
 
 struct FailureRow {
@@ -247,7 +233,7 @@ TEST_F(InstallWorkerTest, UnknownDownloadResultLeavesTheWindowAlone) {
 }
 
 TEST_F(InstallWorkerTest, TooManyRequestsIsRetriedOnceWithTheFirstOtherCandidate) {
-  const std::string other = service_->fileUrl("kestrelio_setup.exe?mirror=2");
+  const std::string other = served_->service.fileUrl("kestrelio_setup.exe?mirror=2");
   record->downloadUrls.push_back(other);
   ScriptedDownload download;
   download.results = {-4, -3};
@@ -291,7 +277,7 @@ TEST_F(InstallWorkerTest, DigestMismatchNeverRunsTheInstaller) {
   EXPECT_FALSE(fileExists(files().installer));
   EXPECT_FALSE(fileExists(files().taskInfo));
   // The marker stays for the next run's resume check.
-  EXPECT_EQ(readFile(files().digestMarker), "5.0.0.0###" + installerMd5_);
+  EXPECT_EQ(readFile(files().digestMarker), "5.0.0.0###" + served_->md5);
 }
 
 TEST_F(InstallWorkerTest, BuiltInConfigurationStartsAfreshAndStillNeedsTheDigest) {
@@ -299,7 +285,7 @@ TEST_F(InstallWorkerTest, BuiltInConfigurationStartsAfreshAndStillNeedsTheDigest
   // An earlier run's file that would otherwise be resumed.
   std::filesystem::create_directories(tempFolder + "kestrelio_setup");
   writeFile(files().installer, "stale");
-  writeFile(files().digestMarker, "5.0.0.0###" + installerMd5_);
+  writeFile(files().digestMarker, "5.0.0.0###" + served_->md5);
   bool staleGoneBeforeDownload = false;
   ScriptedDownload download;
   download.results = {1};

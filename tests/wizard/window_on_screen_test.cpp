@@ -8,12 +8,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "DownLoadImpl.h"
 #include "WizardFixture.h"
 #include "XvfbDisplay.h"
 #include "toolkit/MessageLoop.h"
-#include "support/Files.h"
-#include "support/TempFolder.h"
 #include "toolkit/UIDispatcher.h"
 
 namespace qm::test {
@@ -27,30 +24,11 @@ bool posted(const RecordingEvents& events, const std::string& action) {
   return false;
 }
 
-// The sample installer served by the vendor-service on a free port, and its digest.
-struct ServedInstaller {
-  ServedInstaller() {
-    const std::string served = (files.path() / "kestrelio_setup.exe").string();
-    std::filesystem::copy_file(KESTRELIO_INSTALLER_EXE, served);
-    // The digest check leaves "<version>###<digest>" beside the file it checked.
-    TempFolder scratch;
-    const std::string copy = (scratch / "copy.exe").string();
-    std::filesystem::copy_file(served, copy);
-    CDownLoadImpl::checkMD5(copy, "", "", "v");
-    md5 = readFile(copy + ".db").substr(4);
-    started = service.start(files.path().string());
-  }
-  TempFolder files;
-  VendorService service;
-  std::string md5;
-  bool started = false;
-};
-
 TEST(MainWindowOnScreen, TheWorkerThreadDrivesTheRealWindowToTheFinishPage) {
   ASSERT_TRUE(ui::test::XvfbDisplay::get());
   // The worker, the window and what they use must outlive the worker's thread, which is
   // never joined: they live as long as the process.
-  ServedInstaller installer;
+  ServedSampleInstaller installer;
   ASSERT_TRUE(installer.started);
   ASSERT_EQ(installer.md5.size(), 32u);
   static auto* fixture = new WizardFixture();
@@ -58,7 +36,7 @@ TEST(MainWindowOnScreen, TheWorkerThreadDrivesTheRealWindowToTheFinishPage) {
   fixture->environment.timings.installerWaitSlice = std::chrono::seconds(20);
   fixture->ticks.ticks = {1000, 9000, 159000, 284400};
   WizardServices services = fixture->services(1033);
-  services.loadRecord = [url = installer.service.fileUrl("kestrelio_setup.exe"),
+  services.loadRecord = [url = installer.url(),
                           md5 = installer.md5](const ILabelSource&) {
     ProductRecordLoad load;
     load.record = fixture->makeRecord(url);
