@@ -182,6 +182,13 @@ TEST_F(VendorServiceTest, InstallerDownloadAnswersRanges) {
       {"bytes=-10", 206, kBigSize - 10, 10, "bytes 3145735-3145744/"},
       {"bytes=-99999999", 206, 0, kBigSize, "bytes 0-3145744/"},
       {"bytes=0-0,5-9", 200, 0, kBigSize, ""},  // several ranges: the whole file
+      // A unit other than bytes and a range that makes no sense are ignored, as HTTP
+      // asks, not refused.
+      {"items=0-5", 200, 0, kBigSize, ""},
+      {"bytes=5-2", 200, 0, kBigSize, ""},
+      {"bytes=a-b", 200, 0, kBigSize, ""},
+      {"bytes=5-2,0-1", 200, 0, kBigSize, ""},
+      {"bytes=18446744073709551616-", 416, 0, 0, ""},
   };
   for (const RangeCase& c : cases) {
     httplib::Headers headers;
@@ -189,10 +196,36 @@ TEST_F(VendorServiceTest, InstallerDownloadAnswersRanges) {
     auto res = get("/downloads/extra/big.bin", headers);
     ASSERT_TRUE(res) << c.header;
     EXPECT_EQ(res->status, c.status) << c.header;
+    if (c.status == 416) continue;
     EXPECT_EQ(res->get_header_value("Content-Length"), std::to_string(c.length)) << c.header;
     EXPECT_TRUE(res->body == big.substr(c.first, c.length)) << c.header;
     const std::string expectedRange = *c.contentRange ? c.contentRange + total : "";
     EXPECT_EQ(res->get_header_value("Content-Range"), expectedRange) << c.header;
+  }
+}
+
+TEST_F(VendorServiceTest, RangesOfSeveralRequestsOnOneConnectionStayApart) {
+  const std::string big = patternBytes(kBigSize);
+  auto cli = service_->client();
+  cli.set_keep_alive(true);
+  const struct {
+    const char* name;
+    const char* value;
+    int status;
+    std::size_t first, length;
+  } requests[] = {
+      {"range", "bytes=10-19", 206, 10, 10},  // header names are not case-sensitive
+      {"", "", 200, 0, kBigSize},             // the range before does not carry over
+      {"RANGE", "items=1-2", 200, 0, kBigSize},
+      {"Range", "bytes=-3", 206, kBigSize - 3, 3},
+  };
+  for (const auto& r : requests) {
+    httplib::Headers headers;
+    if (*r.name) headers.emplace(r.name, r.value);
+    auto res = cli.Get("/downloads/extra/big.bin", headers);
+    ASSERT_TRUE(res) << r.value;
+    EXPECT_EQ(res->status, r.status) << r.value;
+    EXPECT_TRUE(res->body == big.substr(r.first, r.length)) << r.value;
   }
 }
 
@@ -246,6 +279,48 @@ TEST_F(VendorServiceTest, NothingOutsideTheFolderOrHiddenIsServed) {
     EXPECT_EQ(res->body.find(kSecret), std::string::npos) << target;
     EXPECT_EQ(res->body.find("root:"), std::string::npos) << target;
   }
+}
+
+TEST_F(VendorServiceTest, SymbolicLinksAreNeverServedOrDescribed) {
+  const auto files = *root_ / "files";
+  std::filesystem::create_symlink(*root_ / "secret.txt", files / "out.exe");
+  std::filesystem::create_symlink(files / "fox_setup.exe", files / "in.exe");
+  std::filesystem::create_symlink("/etc/passwd", files / "passwd");
+  for (const char* target : {"/downloads/extra/out.exe", "/mirror/out.exe",
+                             "/downloads/extra/in.exe", "/downloads/extra/passwd"}) {
+    auto res = get(target);
+    ASSERT_TRUE(res) << target;
+    EXPECT_EQ(res->status, 404) << target;
+    EXPECT_EQ(res->body.find(kSecret), std::string::npos) << target;
+    EXPECT_EQ(res->body.find("root:"), std::string::npos) << target;
+  }
+
+  // The installer itself swapped for a link: no record that names a file nobody may fetch.
+  const auto installer = files / "fox_setup.exe";
+  std::filesystem::rename(installer, *root_ / "away.exe");
+  std::filesystem::create_symlink(*root_ / "secret.txt", installer);
+  auto record = get("/QueryDownloader?LanguageId=00001033&SoftWareID=00000032&SiteID=00000101");
+  std::filesystem::remove(installer);
+  std::filesystem::rename(*root_ / "away.exe", installer);
+  for (const char* link : {"out.exe", "in.exe", "passwd"}) std::filesystem::remove(files / link);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->status, 503);
+}
+
+TEST_F(VendorServiceTest, AddressesHandedOutIgnoreTheHostHeader) {
+  const httplib::Headers hostile{{"Host", "attacker.example:80"}};
+  auto list = get("/downloads/service/softwarelog.txt", hostile);
+  auto record =
+      get("/QueryDownloader?LanguageId=00001033&SoftWareID=00000032&SiteID=00000101", hostile);
+  auto page = get("/download-page", hostile);
+  ASSERT_TRUE(list && record && page);
+  EXPECT_EQ(list->body, service_->base);
+  auto f = recordFields(record->body);
+  for (const char* key : {"Download_url", "Extra_download_url", "Cnet_download_url"}) {
+    EXPECT_EQ(f[key].rfind(service_->base + "/", 0), 0u) << key << ": " << f[key];
+  }
+  EXPECT_EQ(page->body.find("attacker"), std::string::npos);
+  EXPECT_NE(page->body.find(service_->base + "/downloads/extra/fox_setup.exe"), std::string::npos);
 }
 
 TEST_F(VendorServiceTest, CollectAnswersAGifAndRecordsEveryHitOnItsOwnLine) {
@@ -373,10 +448,62 @@ TEST(VendorServiceRate, LimitsTheSpeedOfFileBodies) {
   EXPECT_GE(elapsed, 380ms);
 }
 
+TEST(VendorServicePublicBase, AnswersHandOutTheConfiguredAddress) {
+  TempFolder root;
+  writeFile(root / "kestrelio_setup.exe", kFox);
+  RunningService service;
+  const std::string base = "https://downloads.example.test:8443";
+  ASSERT_TRUE(service.start({"--files", root.path().string(), "--public-base", base, "--quiet"}));
+  auto cli = service.client();
+  auto list = cli.Get("/downloads/service/softwarelog.txt");
+  auto record = cli.Get("/QueryDownloader?LanguageId=1033&SoftWareID=32&SiteID=101");
+  ASSERT_TRUE(list && record);
+  EXPECT_EQ(list->body, base);
+  auto f = recordFields(record->body);
+  EXPECT_EQ(f["Download_url"], base + "/downloads/extra/kestrelio_setup.exe");
+  EXPECT_EQ(f["Extra_download_url"], base + "/mirror/kestrelio_setup.exe");
+  EXPECT_EQ(f["Cnet_download_url"], base + "/download-page");
+}
+
+TEST(VendorServiceBodies, ABodyOverTheCapIsRefusedWith413AndNotRecorded) {
+  TempFolder root;
+  RunningService service;
+  ASSERT_TRUE(service.start({"--files", root.path().string(), "--max-body", "1000", "--hits",
+                             (root / "hits.txt").string(), "--quiet"}));
+  auto cli = service.client();
+  const std::string atCap = "v=1&el=" + std::string(1000 - 7, 'a');
+  auto accepted = cli.Post("/collect", atCap, "application/x-www-form-urlencoded");
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(accepted->status, 200);
+
+  auto overCap = cli.Post("/collect", atCap + "b", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(overCap);
+  EXPECT_EQ(overCap->status, 413);
+
+  // Without a length up front (chunked), the cap holds while the body arrives.
+  const std::string big(64 * 1024, 'c');
+  auto chunked = cli.Post(
+      "/collect",
+      [&](std::size_t offset, httplib::DataSink& sink) {
+        if (offset < 4 * big.size()) {
+          sink.write(big.data(), big.size());
+        } else {
+          sink.done();
+        }
+        return true;
+      },
+      "application/x-www-form-urlencoded");
+  ASSERT_TRUE(chunked) << httplib::to_string(chunked.error());
+  EXPECT_EQ(chunked->status, 413);
+
+  EXPECT_EQ(readFile(root / "hits.txt"), atCap + "\n");
+}
+
 TEST(VendorServiceCommandLine, RejectsBadOptionsAndMissingFolder) {
   const std::vector<std::vector<std::string>> bad{
       {"--port", "70000"}, {"--rate", "-1"}, {"--bogus"}, {"--files"},
-      {"--files", "/nonexistent/vendor/files"}, {"--installer", "../x.exe", "--port", "0"}};
+      {"--files", "/nonexistent/vendor/files"}, {"--installer", "../x.exe", "--port", "0"},
+      {"--public-base", "ftp://example.test"}, {"--max-body", "-5"}, {"--max-users", "0"}};
   for (const auto& args : bad) {
     const RunResult r = run(VENDOR_SERVICE_EXE, args);
     EXPECT_NE(r.exitCode, 0) << args[0];

@@ -3,25 +3,28 @@
 #include <openssl/evp.h>
 
 #include <array>
-#include <fstream>
 #include <memory>
+
+#include "platform/ReadOnlyFile.h"
 
 namespace vendor {
 
-std::optional<std::string> md5OfFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+namespace {
+
+// Streams an open file through MD5; empty when it cannot be read to its end.
+std::optional<std::string> md5Of(const qm::platform::ReadOnlyFile& file) {
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) return std::nullopt;
   std::array<char, 64 * 1024> buffer{};
-  while (in) {
-    in.read(buffer.data(), buffer.size());
-    const std::streamsize got = in.gcount();
-    if (got > 0 && EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<std::size_t>(got)) != 1) {
+  for (std::uint64_t position = 0;;) {
+    const std::int64_t got = file.readAt(buffer.data(), buffer.size(), position);
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    if (EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<std::size_t>(got)) != 1) {
       return std::nullopt;
     }
+    position += static_cast<std::uint64_t>(got);
   }
-  if (in.bad()) return std::nullopt;
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) return std::nullopt;
@@ -34,12 +37,13 @@ std::optional<std::string> md5OfFile(const std::filesystem::path& path) {
   return hex;
 }
 
+}  // namespace
+
 std::optional<FileFacts> FileDigestCache::facts(const std::filesystem::path& path) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) return std::nullopt;
-  const auto modified = std::filesystem::last_write_time(path, ec);
-  if (ec) return std::nullopt;
+  const auto file = qm::platform::ReadOnlyFile::open(path.string());
+  if (!file) return std::nullopt;
+  const std::uint64_t size = file->size();
+  const std::int64_t modified = file->modifiedNanoseconds();
   {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(path);
@@ -47,7 +51,7 @@ std::optional<FileFacts> FileDigestCache::facts(const std::filesystem::path& pat
       return it->second.facts;
     }
   }
-  auto md5 = md5OfFile(path);
+  auto md5 = md5Of(*file);
   if (!md5) return std::nullopt;
   FileFacts facts{size, *md5};
   std::lock_guard lock(mutex_);

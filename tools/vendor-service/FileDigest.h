@@ -17,16 +17,15 @@ struct FileFacts {
   std::string md5;  // 32 lower-case hexadecimal digits
 };
 
-// Streams the file through MD5; empty when it cannot be read.
-std::optional<std::string> md5OfFile(const std::filesystem::path& path);
-
 class FileDigestCache {
  public:
+  // Empty when the file cannot be read, is not a regular file or is a symbolic link: a
+  // file the service would not serve is not described either.
   std::optional<FileFacts> facts(const std::filesystem::path& path);
 
  private:
   struct Entry {
-    std::filesystem::file_time_type modified;
+    std::int64_t modified;  // nanoseconds since the epoch
     FileFacts facts;
   };
   std::mutex mutex_;

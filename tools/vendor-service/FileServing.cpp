@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "ByteRange.h"
+#include "platform/ReadOnlyFile.h"
 
 namespace vendor {
 
@@ -22,28 +22,29 @@ constexpr std::size_t kMinChunk = 1024;
 // until the bytes before it have had their share of time.
 class RangeStream {
  public:
-  RangeStream(const fs::path& path, std::uint64_t first, std::uint64_t rate)
-      : in_(path, std::ios::binary), first_(first), rate_(rate),
+  RangeStream(std::unique_ptr<qm::platform::ReadOnlyFile> file, std::uint64_t first,
+              std::uint64_t rate)
+      : file_(std::move(file)), first_(first), rate_(rate),
         chunk_(rate ? std::clamp<std::size_t>(rate / 10, kMinChunk, kMaxChunk) : kMaxChunk),
         start_(std::chrono::steady_clock::now()), buffer_(chunk_) {}
 
   bool send(std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-    if (!in_ || !sink.is_writable()) return false;
+    if (!sink.is_writable()) return false;
     if (rate_) {
       const auto due = start_ + std::chrono::microseconds(
                                     static_cast<std::int64_t>(offset * 1000000.0 / rate_));
       std::this_thread::sleep_until(due);
     }
     const std::size_t want = std::min(length, chunk_);
-    in_.seekg(static_cast<std::streamoff>(first_ + offset));
-    in_.read(buffer_.data(), static_cast<std::streamsize>(want));
     // A file cut short while it is served ends the connection rather than sending filler.
-    if (static_cast<std::size_t>(in_.gcount()) != want) return false;
+    if (file_->readAt(buffer_.data(), want, first_ + offset) != static_cast<std::int64_t>(want)) {
+      return false;
+    }
     return sink.write(buffer_.data(), want);
   }
 
  private:
-  std::ifstream in_;
+  std::unique_ptr<qm::platform::ReadOnlyFile> file_;
   std::uint64_t first_;
   std::uint64_t rate_;
   std::size_t chunk_;
@@ -63,27 +64,19 @@ FileServer::FileServer(fs::path folder, std::uint64_t rateBytesPerSecond)
 
 void FileServer::serve(const std::string& name, const httplib::Request& req,
                        httplib::Response& res) const {
-  // The library parsed the Range header too and would cut our body again with offsets it
-  // does not check against the content's length; ranges are answered here only.
-  const_cast<httplib::Request&>(req).ranges.clear();
-
   if (!isSafeFileName(name)) {
     res.status = 400;
     res.set_content("bad file name\n", "text/plain");
     return;
   }
-  const fs::path path = folder_ / name;
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
+  // A link, even one that points inside the folder, is as missing as a folder or a pipe.
+  auto file = qm::platform::ReadOnlyFile::open((folder_ / name).string());
+  if (!file) {
     res.status = 404;
     res.set_content("not found\n", "text/plain");
     return;
   }
-  const std::uint64_t size = fs::file_size(path, ec);
-  if (ec) {
-    res.status = 500;
-    return;
-  }
+  const std::uint64_t size = file->size();
   res.set_header("Accept-Ranges", "bytes");
   const ByteRangeDecision range =
       decideByteRange(req.has_header("Range") ? req.get_header_value("Range") : "", size);
@@ -105,7 +98,7 @@ void FileServer::serve(const std::string& name, const httplib::Request& req,
       res.status = 200;
       break;
   }
-  auto stream = std::make_shared<RangeStream>(path, first, rate_);
+  auto stream = std::make_shared<RangeStream>(std::move(file), first, rate_);
   res.set_content_provider(
       static_cast<std::size_t>(length), "application/octet-stream",
       [stream](std::size_t offset, std::size_t len, httplib::DataSink& sink) {

@@ -1,7 +1,8 @@
 // Serving the installers of one folder: GET and HEAD with Content-Length, one byte range
 // per request (206 and Content-Range), and an optional per-response speed limit so a demo
 // download takes long enough to be watched. Only plain file names are served: nothing
-// with a path separator, nothing hidden, nothing that is not a regular file.
+// with a path separator, nothing hidden, nothing that is not a regular file, no symbolic
+// link (one planted in the folder could point anywhere).
 #pragma once
 
 #include <cstdint>

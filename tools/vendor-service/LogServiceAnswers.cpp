@@ -10,8 +10,20 @@ std::string UserDirectory::userIdFor(const std::string& guid) {
   if (guid.empty()) return {};
   std::lock_guard lock(mutex_);
   auto [it, added] = ids_.try_emplace(guid);
-  if (added) it->second = std::to_string(next_++);
-  return it->second;
+  if (!added) return it->second;
+  it->second = std::to_string(next_++);
+  const std::string id = it->second;
+  firstSeen_.push_back(it);
+  while (firstSeen_.size() > maxUsers_) {
+    ids_.erase(firstSeen_.front());
+    firstSeen_.pop_front();
+  }
+  return id;
+}
+
+std::size_t UserDirectory::size() const {
+  std::lock_guard lock(mutex_);
+  return ids_.size();
 }
 
 std::string geolocationCsv(const std::string& country, const std::string& city,
@@ -49,14 +61,6 @@ std::optional<std::int32_t> parseId(const std::string& text) {
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
   return value;
-}
-
-bool isPlainHostHeader(const std::string& host) {
-  if (host.empty() || host.size() > 255) return false;
-  for (unsigned char c : host) {
-    if (!std::isalnum(c) && c != '.' && c != '-' && c != ':' && c != '[' && c != ']') return false;
-  }
-  return true;
 }
 
 std::string urlPathSegment(const std::string& name) {

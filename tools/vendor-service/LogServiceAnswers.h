@@ -2,7 +2,9 @@
 // web-log client reads them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -10,16 +12,24 @@
 
 namespace vendor {
 
-// User ids the service hands out for machine GUIDs: the same GUID always gets the same id.
+// User ids the service hands out for machine GUIDs: the same GUID gets the same id while
+// it is remembered. Any client can send new GUIDs without end, so at most maxUsers are
+// remembered: the one first seen longest ago is forgotten first, and gets a new id if it
+// comes back.
 class UserDirectory {
  public:
+  explicit UserDirectory(std::size_t maxUsers) : maxUsers_(maxUsers) {}
+
   // Empty for an empty GUID (the client then makes a new identity).
   std::string userIdFor(const std::string& guid);
+  std::size_t size() const;
 
  private:
-  std::mutex mutex_;
+  const std::size_t maxUsers_;
+  mutable std::mutex mutex_;
   std::map<std::string, std::string> ids_;
-  int next_ = 1002;  // 1001 is what a client calls itself before the service knows it
+  std::deque<std::map<std::string, std::string>::iterator> firstSeen_;  // oldest first
+  std::int64_t next_ = 1002;  // 1001 is what a client calls itself before the service knows it
 };
 
 // "success,<country>,...,<city>,...,<ip>": the country is the second field, the city the
@@ -35,9 +45,6 @@ std::string downloadPageHtml(const std::string& installerUrl);
 
 // A signed decimal id from a query value ("00001033", "-0000001"); empty when malformed.
 std::optional<std::int32_t> parseId(const std::string& text);
-
-// A Host header value fit to build our own addresses from (host name or address, port).
-bool isPlainHostHeader(const std::string& host);
 
 // Percent-encodes everything but unreserved URL characters.
 std::string urlPathSegment(const std::string& name);

@@ -1,6 +1,7 @@
 // Command-line options of the vendor-service.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,12 @@ struct ServiceOptions {
   std::string country = "New Zealand";    // what the geolocation answers
   std::string city = "Auckland";
   int threads = 32;                       // enough for a ten-worker download plus probes
+  // The address the service's answers point clients at ("http://name:port", no trailing
+  // slash); empty: the bound address (127.0.0.1 when bound to every interface). Never
+  // taken from a request, whose Host header any client can write.
+  std::string publicBase;
+  std::uint64_t maxBodyBytes = 1024 * 1024;  // a larger request body is answered 413
+  std::size_t maxUsers = 10000;              // user ids remembered; the oldest go first
   bool quiet = false;
 };
 
@@ -28,6 +35,11 @@ struct OptionsResult {
 };
 
 OptionsResult parseServiceOptions(const std::vector<std::string>& args);
+
+// An http or https address fit to put before our paths in an answer (XML, HTML, plain
+// text): a host after the scheme, no blank, control character, quote, angle bracket,
+// backslash, query or fragment, no trailing slash.
+bool isPublicBase(const std::string& base);
 
 std::string usageText();
 

@@ -34,9 +34,12 @@ void badRequest(httplib::Response& res) {
 VendorServer::VendorServer(ServiceOptions options)
     : options_(std::move(options)),
       files_(options_.filesDir, options_.rateBytesPerSecond),
+      users_(options_.maxUsers),
       traffic_(options_.quiet) {
   const int threads = options_.threads;
   server_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  // The library answers 413 to a longer body and keeps none of it in memory.
+  server_.set_payload_max_length(static_cast<std::size_t>(options_.maxBodyBytes));
   addRoutes();
 }
 
@@ -61,22 +64,26 @@ bool VendorServer::start() {
   return true;
 }
 
-std::string VendorServer::baseUrl() const {
-  const bool ipv6 = options_.host.find(':') != std::string::npos;
-  return "http://" + (ipv6 ? "[" + options_.host + "]" : options_.host) + ":" +
-         std::to_string(port_);
+namespace {
+
+std::string httpAddress(const std::string& host, int port) {
+  const bool ipv6 = host.find(':') != std::string::npos;
+  return "http://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
+}  // namespace
+
+std::string VendorServer::baseUrl() const { return httpAddress(options_.host, port_); }
+
+std::string VendorServer::publicBase() const {
+  if (!options_.publicBase.empty()) return options_.publicBase;
+  const bool everyInterface = options_.host == "0.0.0.0" || options_.host == "::";
+  return everyInterface ? httpAddress("127.0.0.1", port_) : baseUrl();
 }
 
 bool VendorServer::run() { return server_.listen_after_bind(); }
 
 void VendorServer::stop() { server_.stop(); }
-
-// Addresses we hand out point back at whatever name the client reached us by, so a
-// service bound to every interface still answers usable addresses.
-std::string VendorServer::selfBase(const httplib::Request& req) const {
-  const std::string host = req.get_header_value("Host");
-  return isPlainHostHeader(host) ? "http://" + host : baseUrl();
-}
 
 void VendorServer::addRoutes() {
   // A request is shown when it arrives, so a slow download is visible while it runs; but
@@ -90,9 +97,9 @@ void VendorServer::addRoutes() {
   });
 
   server_.Get("/downloads/service/softwarelog.txt",
-              [this](const httplib::Request& req, httplib::Response& res) {
+              [this](const httplib::Request&, httplib::Response& res) {
                 // The client takes the whole body as its server base: no line break.
-                res.set_content(selfBase(req), "text/plain");
+                res.set_content(publicBase(), "text/plain");
               });
 
   server_.Get("/QueryDownloader", [this](const httplib::Request& req, httplib::Response& res) {
@@ -145,8 +152,8 @@ void VendorServer::addRoutes() {
                 });
   }
 
-  server_.Get("/download-page", [this](const httplib::Request& req, httplib::Response& res) {
-    res.set_content(downloadPageHtml(selfBase(req) + kInstallerPrefix +
+  server_.Get("/download-page", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content(downloadPageHtml(publicBase() + kInstallerPrefix +
                                      urlPathSegment(options_.installerName)),
                     "text/html; charset=utf-8");
   });
@@ -165,7 +172,7 @@ void VendorServer::answerProductRecord(const httplib::Request& req, httplib::Res
     res.set_content("installer not available\n", "text/plain");
     return;
   }
-  const std::string base = selfBase(req);
+  const std::string base = publicBase();
   const std::string name = urlPathSegment(options_.installerName);
   ProductRecord record;
   record.downloaderId = *downloader;  // the id asked for, so a 64-bit build sees its own

@@ -17,6 +17,7 @@
 #include "FileDigest.h"
 #include "FileServing.h"
 #include "LogServiceAnswers.h"
+#include "RangeKeepingServer.h"
 #include "ServiceOptions.h"
 #include "TrafficLog.h"
 
@@ -30,7 +31,10 @@ class VendorServer {
   bool start();
   // The bound port, after start().
   int port() const { return port_; }
+  // The bound address, as "listening on" prints it.
   std::string baseUrl() const;
+  // The address our answers hand out: the configured public base, else the bound one.
+  std::string publicBase() const;
   const std::string& error() const { return error_; }
 
   // Serves until stop(); call after start().
@@ -39,12 +43,11 @@ class VendorServer {
 
  private:
   void addRoutes();
-  std::string selfBase(const httplib::Request& req) const;
   void answerProductRecord(const httplib::Request& req, httplib::Response& res);
   void answerCollect(const httplib::Request& req, httplib::Response& res);
 
   ServiceOptions options_;
-  httplib::Server server_;
+  RangeKeepingServer server_;
   FileServer files_;
   FileDigestCache digests_;
   UserDirectory users_;
