@@ -43,7 +43,7 @@ class ReporterOnFirstUse final : public IEventSink {
 // The machine the installation flow works on. The install worker, the engine's workers
 // and the reporter's sender may still use it when the process ends, so it is made once
 // and never destroyed.
-InstallFlowEnvironment& thisMachine() {
+InstallFlowEnvironment& thisMachine(const SetupTuning& tuning) {
   static auto* processes = new platform::ProcFsProcessList();
   static auto* diskSpace = new platform::StatvfsDiskSpace();
   static auto* services = new platform::SystemctlServiceManager();
@@ -52,7 +52,7 @@ InstallFlowEnvironment& thisMachine() {
   static auto* reporter = new ReporterOnFirstUse();
   static auto* environment = new InstallFlowEnvironment{
       .events = *reporter,
-      .registry = platform::RegistryStore::system(),
+      .registry = tuning.registry ? *tuning.registry : platform::RegistryStore::system(),
       .processes = *processes,
       .diskSpace = *diskSpace,
       .services = *services,
@@ -60,12 +60,13 @@ InstallFlowEnvironment& thisMachine() {
       .urlOpener = *urlOpener,
       .network = *network,
       .ticks = platform::SteadyTicks::instance(),
+      .timings = tuning.flow,
   };
   return *environment;
 }
 
-WizardServices servicesOnThisMachine(std::shared_ptr<const ui::ILayoutSource> skin) {
-  WizardServices services{.environment = thisMachine(), .skin = std::move(skin)};
+WizardServices servicesOnThisMachine(std::shared_ptr<const ui::ILayoutSource> skin, const SetupTuning& tuning) {
+  WizardServices services{.environment = thisMachine(tuning), .skin = std::move(skin)};
   services.userLanguageId = windowsLanguageId(platform::userMessagesLocale());
   services.loadRecord = [](const ILabelSource& labels) { return loadProductRecord(labels); };
   services.configureLog = [](const CConfigure& record) { return configureDiagnosticLog(record); };
@@ -75,12 +76,14 @@ WizardServices servicesOnThisMachine(std::shared_ptr<const ui::ILayoutSource> sk
   };
   services.programFilesFolder = platform::programFilesFolder();
   services.endProcess = [] { endProcessAtOnce(0); };
+  services.timings = tuning.wizard;
+  services.splash = tuning.splash;
   return services;
 }
 
 }  // namespace
 
-void runMainWindow() {
+void runMainWindow(const SetupTuning& tuning) {
   std::string error;
   std::shared_ptr<const ui::SkinPackage> skin = ui::SkinPackage::open(ui::embeddedSkinArchive(), &error);
   if (!skin) {
@@ -97,7 +100,7 @@ void runMainWindow() {
   // soon as it runs.
   ui::quitOnStopSignals();
   // The window lives until the process ends: the worker may still act on it then.
-  auto* window = new InstallUIMainWnd(servicesOnThisMachine(skin));
+  auto* window = new InstallUIMainWnd(servicesOnThisMachine(skin, tuning));
   if (!window->Create(skin, nullptr, kMainWindowTitle, &error)) {
     std::fprintf(stderr, "Quillmarsh Setup: cannot open the main window: %s\n", error.c_str());
     return;

@@ -23,7 +23,7 @@ std::string wholeCommandLine(int argc, char** argv) {
 
 bool wantsConsole(const std::string& commandLine) { return commandLine == "debug"; }
 
-int runSetup(int argc, char** argv) {
+int runSetup(int argc, char** argv, const SetupTuning& tuning) {
   if (!wantsConsole(wholeCommandLine(argc, argv))) platform::discardStandardOutput();
   std::fputs("test", stdout);
   std::fflush(stdout);
@@ -35,7 +35,7 @@ int runSetup(int argc, char** argv) {
   addFirewallException(platform::executablePath());
   std::fflush(stdout);
 
-  runMainWindow();
+  runMainWindow(tuning);
   // The install worker, the engine's workers and the reporter's sender may still run:
   // end without destroying what they use, the logs flushed first.
   endProcessAtOnce(0);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "app/MainWindowRun.h"
+
 namespace qm {
 
 // The command line as the entry point sees it: the arguments after the program's name,
@@ -16,6 +18,6 @@ bool wantsConsole(const std::string& commandLine);
 
 // Runs the Setup; ends the process itself (exit code 0) unless another Setup's window
 // was found, then it answers 0.
-int runSetup(int argc, char** argv);
+int runSetup(int argc, char** argv, const SetupTuning& tuning = {});
 
 }  // namespace qm
