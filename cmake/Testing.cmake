@@ -5,5 +5,11 @@ function(qm_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
   # Names carry the executable ("engine_tests.Suite.Case"), so `ctest -R <area>` picks an area.
-  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  set(environment "")
+  if(QM_TSAN)
+    # Fontconfig and pango's font-loading thread are not instrumented: what the sanitizer
+    # reports inside them is theirs to answer for, not ours (tests/tsan.supp).
+    set(environment ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
+  endif()
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${environment})
 endfunction()

@@ -102,8 +102,11 @@ TEST_F(BoxOnSkin, OneButtonBoxesEmptyTheSecondText) {
 class RecordingSplashHost : public ISplashHost {
  public:
   void setTimer(int id, unsigned ms) override { record("timer " + std::to_string(id) + " " + std::to_string(ms)); }
+  // The splash's launch thread ends with this call: the waiter is woken with the lock
+  // held, so it cannot go on (and destroy this host) before the thread is done with it.
   void postMessage(int message) override {
-    record("post " + std::to_string(message));
+    std::lock_guard<std::mutex> guard(mutex_);
+    calls_.push_back("post " + std::to_string(message));
     posted_.notify_all();
   }
   void showError(const std::string& title, const std::string& text) override { record(title + ": " + text); }

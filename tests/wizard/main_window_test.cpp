@@ -292,8 +292,9 @@ TEST(MainWindowWorkerContract, ABoxRaisedByTheWorkerRunsOnTheUIThreadWhileTheWor
 }
 
 TEST(MainWindowInstall, InstallRunsTheWorkerAndEndsOnTheFinishPage) {
-  WizardFixture f;
-  ScriptedDownload download;
+  // The worker's thread is never joined: what it uses lives as long as the process.
+  WizardFixture& f = *new WizardFixture;
+  ScriptedDownload& download = *new ScriptedDownload;
   download.result = -2;  // offline: the InternetFail box, closed by the system command
   f.download = &download;
   InstallUIMainWnd& window = f.open();
@@ -327,8 +328,9 @@ TEST(MainWindowInstall, InstallRunsTheWorkerAndEndsOnTheFinishPage) {
 }
 
 TEST(MainWindowInstall, SlideTimerAdvancesTheDotsAndStepsTheTransition) {
-  WizardFixture f;
-  ScriptedDownload download;
+  // The worker's thread is never joined: what it uses lives as long as the process.
+  WizardFixture& f = *new WizardFixture;
+  ScriptedDownload& download = *new ScriptedDownload;
   download.result = -2;
   f.download = &download;
   InstallUIMainWnd& window = f.open();
