@@ -258,6 +258,19 @@ errorcode CDownloadTaskManager::verifyTasks() {
   return expected == ContentLength + 1 ? errorcode::Success : errorcode::TaskListBroken;
 }
 
+std::vector<DownloadTask*> CDownloadTaskManager::popRun(const std::function<bool(const Task&)>& mayGo,
+                                                        size_t maxTasks) {
+  auto adjacent = [](const Task& first, const Task& before) {
+    const auto& next = static_cast<const DownloadTask&>(first);
+    const auto& candidate = static_cast<const DownloadTask&>(before);
+    return candidate.TaskId == next.TaskId - 1 && next.DownloadedPos == next.StartPos &&
+           candidate.DownloadedPos != candidate.EndPos;
+  };
+  std::vector<DownloadTask*> run;
+  for (Task* task : popTasksWhere(mayGo, adjacent, maxTasks)) run.push_back(static_cast<DownloadTask*>(task));
+  return run;
+}
+
 int64_t CDownloadTaskManager::downloadedSize() const {
   int64_t total = settledBytes_;
   for (Task* active : activeTasks) total += static_cast<DownloadTask*>(active)->downloadedBytes();

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "CTaskManager.h"
 #include "DownloadSettings.h"
@@ -36,6 +38,13 @@ class CDownloadTaskManager : public CTaskManager {
   int readTaskInfo();
   int saveTaskInfo();
   errorcode verifyTasks();
+
+  // Takes the last pending task that may go, as popTaskWhere does, and with it the
+  // adjacent tasks of the file that wait right before it in the pending list, up to
+  // maxTasks in all, so that one request covers them: a task joins only while the one
+  // after it is untouched and it is not complete itself, so the run has no gap and no
+  // byte is fetched twice. In file order; empty when nothing may go.
+  std::vector<DownloadTask*> popRun(const std::function<bool(const Task&)>& mayGo, size_t maxTasks);
 
   int64_t downloadedSize() const;
   int32_t totalRequestTimes() const;

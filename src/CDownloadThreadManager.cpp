@@ -27,6 +27,13 @@ int CDownloadThreadManager::createThreads(int n) {
   return n;
 }
 
+int CDownloadThreadManager::dispatchRun(std::vector<DownloadTask*> run) {
+  CThread* worker = takeIdleThread();
+  if (!worker) return 0;
+  static_cast<CDownloadThread*>(worker)->assignRun(std::move(run));
+  return 1;
+}
+
 int CDownloadThreadManager::dispatchStream(DownloadTask* carrier) {
   CThread* worker = takeIdleThread();
   if (!worker) return 0;

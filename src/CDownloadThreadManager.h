@@ -25,6 +25,8 @@ class CDownloadThreadManager : public CThreadManager {
   // What the workers share besides the file; set before createThreads.
   void shareWithWorkers(const RemoteFile* remote, ConnectionShare* connections,
                         const CDownloadTaskManager* tasks);
+  // Hands a run of adjacent tasks to an idle worker for one request; 0 when none is idle.
+  int dispatchRun(std::vector<DownloadTask*> run);
   // Hands the stream through every task to an idle worker; 0 when none is idle.
   int dispatchStream(DownloadTask* carrier);
 

@@ -1,5 +1,6 @@
 #include "CDownloader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
@@ -212,14 +213,21 @@ void CDownloader::dispatchWork() {
     if (!threadManager_.hasBusyThreads() && taskManager_.hasPendingTasks()) dispatchStream();
     return;
   }
+  auto ready = [&](const Task& pending) {
+    return pacing_.taskReady(static_cast<const DownloadTask&>(pending), now);
+  };
   while (threadManager_.hasIdleThreads()) {
-    Task* task = taskManager_.popTaskWhere([&](const Task& pending) {
-      return pacing_.taskReady(static_cast<const DownloadTask&>(pending), now);
-    });
-    if (!task) break;
-    threadManager_.dispatchTask(static_cast<DownloadTask*>(task));
+    std::vector<DownloadTask*> run = taskManager_.popRun(ready, runLength());
+    if (run.empty()) break;
+    threadManager_.dispatchRun(std::move(run));
     if (!pacing_.mayDispatchAny(now, threadManager_.busyCount())) break;
   }
+}
+
+size_t CDownloader::runLength() const {
+  size_t workers = static_cast<size_t>(std::max(threadCount_, 1));
+  size_t share = (taskManager_.pendingCount() + workers - 1) / workers;
+  return std::clamp<size_t>(share, 1, static_cast<size_t>(std::max(settings_.maxRunTasks, 1)));
 }
 
 bool CDownloader::dispatchStream() {

@@ -31,12 +31,15 @@ CURL* curlOf(void* handle) { return static_cast<CURL*>(handle); }
 // Everything one transfer into the file needs while libcurl calls back.
 struct CLibcurlTool::Transfer {
   CDownloadThread& worker;
-  DownloadTask& task;  // the range served; for a stream, the task that carries its count
+  DownloadTask& carrier;  // the task the request is counted and logged for
+  // The tasks the body passes through, in file order: the requested run, or every task
+  // of the file for a stream.
+  std::span<DownloadTask* const> run;
   bool stream;
   int64_t requestedStart;
   int64_t cursor;  // the next byte this transfer writes
   int64_t limit;   // one past the last byte it may write
-  size_t streamTask = 0;  // a stream's first task whose range it has not passed yet
+  size_t passed = 0;  // tasks of the run the body has gone past the end of
   AnswerHead head;
   bool judged = false;
   RangeVerdict verdict = RangeVerdict::Refused;
@@ -53,31 +56,30 @@ struct CLibcurlTool::Transfer {
     switch (verdict) {
       case RangeVerdict::Accept: return;
       case RangeVerdict::WholeBody:
-        QLOG << " Thread: " << task.TaskId << " Range ignored by the server, whole file sent for "
+        QLOG << " Thread: " << carrier.TaskId << " Range ignored by the server, whole file sent for "
              << requestedStart;
         return;
       case RangeVerdict::RemoteChanged:
-        QLOG << " Thread: " << task.TaskId << " File changed on the server: answer for " << requestedStart
+        QLOG << " Thread: " << carrier.TaskId << " File changed on the server: answer for " << requestedStart
              << " has " << (head.contentRange.empty() ? "length " + std::to_string(head.contentLength)
                                                        : "range " + head.contentRange)
              << ", probed size " << remote().size;
         return;
       case RangeVerdict::Refused:
-        QLOG << " Thread: " << task.TaskId << " Range refused (HTTP " << head.status
+        QLOG << " Thread: " << carrier.TaskId << " Range refused (HTTP " << head.status
              << "), nothing written from " << requestedStart;
         return;
     }
   }
 
-  // Moves every task the stream has passed to its end, and the one it is in to the
-  // cursor; positions only ever advance.
-  void advanceStreamedTasks() {
-    const CDownloadTaskManager& tasks = *worker.context().tasks;
-    for (; streamTask < tasks.taskListSize(); ++streamTask) {
-      DownloadTask& passed = *tasks.task(streamTask);
-      int64_t position = passed.publishedPosition(cursor);
-      if (position > passed.DownloadedPos) passed.DownloadedPos = position;
-      if (cursor < passed.writeLimit()) break;
+  // Moves every task the body has passed to its end, and the one it is in to the cursor;
+  // positions only ever advance.
+  void advanceTasks() {
+    for (; passed < run.size(); ++passed) {
+      DownloadTask& task = *run[passed];
+      int64_t position = task.publishedPosition(cursor);
+      if (position > task.DownloadedPos) task.DownloadedPos = position;
+      if (cursor < task.writeLimit()) break;
     }
   }
 
@@ -89,17 +91,14 @@ struct CLibcurlTool::Transfer {
     size_t done = wanted == 0 ? 0 : worker.context().file->writeAt(data, wanted, cursor, &writeError);
     cursor += static_cast<int64_t>(done);
     written += static_cast<int64_t>(done);
-    if (stream) {
-      advanceStreamedTasks();
-    } else {
-      task.DownloadedPos = task.publishedPosition(cursor);
-    }
+    advanceTasks();
     if (done != received) {
-      QLOG << " Thread: " << task.TaskId << " Write Error. Task id：" << task.TaskId
+      const DownloadTask& task = *run[std::min(passed, run.size() - 1)];
+      QLOG << " Thread: " << carrier.TaskId << " Write Error. Task id：" << task.TaskId
            << " Download to:" << task.DownloadedPos << " Receive:" << received
            << " Write:" << done << " Task EndPos:" << task.EndPos;
     }
-    if (done < wanted) QLOG << " Thread: " << task.TaskId << " Local file error " << writeError;
+    if (done < wanted) QLOG << " Thread: " << carrier.TaskId << " Local file error " << writeError;
     return done;
   }
 
@@ -142,25 +141,30 @@ long CLibcurlTool::responseCode() const {
   return status;
 }
 
-int CLibcurlTool::httpDownloadContent(const std::string& url, int64_t start, int64_t end,
+int CLibcurlTool::httpDownloadContent(const std::string& url, std::span<DownloadTask* const> run,
                                       CDownloadThread& worker) {
-  DownloadTask& task = *worker.currentTask();
+  DownloadTask& first = *run.front();
+  int64_t start = first.DownloadedPos;
+  int64_t end = run.back()->EndPos;
   std::string range = std::to_string(start) + "-" + std::to_string(end);
-  QLOG << " Request Range: (" << task.TaskId << ", "
+  QLOG << " Request Range: (" << first.TaskId << ", "
        << static_cast<int32_t>(static_cast<uint32_t>(end - start)) << ") " << range;
-  Transfer transfer{worker, task, false, start, start, task.writeLimit()};
+  Transfer transfer{worker, first, run, false, start, start, run.back()->writeLimit()};
   return performTransfer(url, range, transfer);
 }
 
-int CLibcurlTool::httpStreamContent(const std::string& url, CDownloadThread& worker) {
-  DownloadTask& carrier = *worker.currentTask();
+int CLibcurlTool::httpStreamContent(const std::string& url, DownloadTask& carrier, CDownloadThread& worker) {
   QLOG << " Request Stream: (" << carrier.TaskId << ") the whole file from 0";
-  Transfer transfer{worker, carrier, true, 0, 0, worker.context().remote->size};
+  const CDownloadTaskManager& tasks = *worker.context().tasks;
+  std::vector<DownloadTask*> everyTask(tasks.taskListSize());
+  for (size_t i = 0; i < everyTask.size(); ++i) everyTask[i] = tasks.task(i);
+  Transfer transfer{worker, carrier, everyTask, true, 0, 0, worker.context().remote->size};
   return performTransfer(url, {}, transfer);
 }
 
 int CLibcurlTool::performTransfer(const std::string& url, const std::string& range, Transfer& transfer) {
   outcome_ = RequestOutcome::Unanswered;
+  passed_ = 0;
   if (!handle_) {
     figureError(CURLE_FAILED_INIT);
     return CURLE_FAILED_INIT;
@@ -198,6 +202,7 @@ int CLibcurlTool::performTransfer(const std::string& url, const std::string& ran
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(headers);
   outcome_ = transfer.outcome();
+  passed_ = transfer.passed;
   return code;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "DownloadSettings.h"
@@ -26,13 +27,16 @@ class CLibcurlTool {
   CLibcurlTool(const CLibcurlTool&) = delete;
   CLibcurlTool& operator=(const CLibcurlTool&) = delete;
 
-  // Fetches bytes start..end (inclusive) of url into the worker's local file at the
-  // position of the worker's task, advancing its DownloadedPos. Returns the libcurl code.
-  int httpDownloadContent(const std::string& url, int64_t start, int64_t end,
+  // Fetches a run of adjacent tasks (file order, each but the first untouched) with one
+  // ranged request, from the first one's DownloadedPos to the last one's end, into the
+  // worker's local file, advancing each task's DownloadedPos as the body passes through
+  // it. Returns the libcurl code.
+  int httpDownloadContent(const std::string& url, std::span<DownloadTask* const> run,
                           CDownloadThread& worker);
   // Fetches the whole file from byte 0 without a range, writing it in order and
-  // advancing every task it passes: the way through a server that ignores ranges.
-  int httpStreamContent(const std::string& url, CDownloadThread& worker);
+  // advancing every task it passes: the way through a server that ignores ranges. The
+  // request is the carrier's.
+  int httpStreamContent(const std::string& url, DownloadTask& carrier, CDownloadThread& worker);
 
   // One buffered request; text receives at most capacity bytes of what arrived (the raw
   // header block when headersOnly, else the body). Returns the libcurl code.
@@ -44,6 +48,8 @@ class CLibcurlTool {
   long responseCode() const;
   // How the last transfer into the file ended.
   RequestOutcome lastOutcome() const { return outcome_; }
+  // How many tasks of the last transfer's run it wrote to their end.
+  size_t tasksPassed() const { return passed_; }
 
   // Logs the line for a libcurl result code; always 1.
   static int figureError(int code);
@@ -61,6 +67,7 @@ class CLibcurlTool {
   DownloadSettings settings_;
   ConnectionShare* connections_;
   RequestOutcome outcome_ = RequestOutcome::None;
+  size_t passed_ = 0;
 };
 
 }  // namespace qm

@@ -9,16 +9,31 @@ Task* CTaskManager::popTask() {
 }
 
 Task* CTaskManager::popTaskWhere(const std::function<bool(const Task&)>& mayGo) {
-  for (auto it = pendingTasks.rbegin(); it != pendingTasks.rend(); ++it) {
-    if (!mayGo(**it)) continue;
-    Task* task = *it;
-    pendingTasks.erase(std::next(it).base());
+  std::vector<Task*> taken = popTasksWhere(mayGo, nullptr, 1);
+  return taken.empty() ? nullptr : taken.front();
+}
+
+std::vector<Task*> CTaskManager::popTasksWhere(const std::function<bool(const Task&)>& mayGo,
+                                               const std::function<bool(const Task&, const Task&)>& joins,
+                                               size_t maxTasks) {
+  size_t end = pendingTasks.size();
+  while (end > 0 && !mayGo(*pendingTasks[end - 1])) --end;
+  if (end == 0) return {};
+  size_t begin = end - 1;
+  while (end - begin < maxTasks && begin > 0 && joins(*pendingTasks[begin], *pendingTasks[begin - 1]) &&
+         mayGo(*pendingTasks[begin - 1])) {
+    --begin;
+  }
+  std::vector<Task*> taken(pendingTasks.begin() + static_cast<std::ptrdiff_t>(begin),
+                           pendingTasks.begin() + static_cast<std::ptrdiff_t>(end));
+  pendingTasks.erase(pendingTasks.begin() + static_cast<std::ptrdiff_t>(begin),
+                     pendingTasks.begin() + static_cast<std::ptrdiff_t>(end));
+  for (Task* task : taken) {
     task->TaskStatus = Task::Running;
     addActiveTask(task);
     taskTaken(*task);
-    return task;
   }
-  return nullptr;
+  return taken;
 }
 
 int CTaskManager::addPendingTask(Task* task) {

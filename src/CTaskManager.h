@@ -53,7 +53,14 @@ class CTaskManager {
   // Moves every active task that is New or Attempted to the end of the pending list and
   // counts the Completed ones as done; the ones moved back are appended to returned.
   void requeueTasks(std::vector<Task*>* returned = nullptr);
+  // Like popTaskWhere, and with the task the pending tasks right before it in the list
+  // while joins(the first one taken so far, the one before it) and mayGo accept them, up
+  // to maxTasks in all. In list order; empty when nothing may go.
+  std::vector<Task*> popTasksWhere(const std::function<bool(const Task&)>& mayGo,
+                                   const std::function<bool(const Task&, const Task&)>& joins,
+                                   size_t maxTasks);
   bool hasPendingTasks() const { return !pendingTasks.empty(); }
+  size_t pendingCount() const { return pendingTasks.size(); }
   bool hasUnfinishedTasks() const;
   bool allTasksCompleted() const;
   void clearTasks();

@@ -41,7 +41,8 @@ int fetchRange(const std::string& url, DownloadTask& task, const std::string& pa
   CDownloadThread worker(finished, DownloadContext{file.get(), &remote, nullptr, nullptr}, settings);
   worker.assignTask(&task);
   CLibcurlTool tool(settings);
-  int code = tool.httpDownloadContent(url, task.DownloadedPos, task.EndPos, worker);
+  DownloadTask* run[] = {&task};
+  int code = tool.httpDownloadContent(url, run, worker);
   if (outcome) *outcome = tool.lastOutcome();
   return code;
 }

@@ -144,6 +144,105 @@ TEST_F(DownloaderTest, ResumeRequestsOnlyWhatIsMissing) {
   EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=1572864-2097151", "bytes=3145728-4194304"}));
 }
 
+// The first and last byte a Range header asks for.
+std::pair<int64_t, int64_t> askedBytes(const std::string& range) {
+  size_t dash = range.find('-');
+  return {std::stoll(range.substr(6, dash - 6)), std::stoll(range.substr(dash + 1))};
+}
+
+// Adjacent untouched tasks come with one request: each request starts and ends on task
+// boundaries, together they ask for every byte once, and every task completes on its own.
+TEST_F(DownloaderTest, AdjacentTasksComeWithOneRequestPerRun) {
+  const int64_t size = 8 * kMiB + 100;
+  std::string content = patternBytes(static_cast<size_t>(size));
+  server_.setRoute("/f", serving(content));
+  auto download = downloader("/f", 2);
+  ASSERT_EQ(download->downloadInit(false), errorcode::Success);
+  download->start();
+
+  ASSERT_TRUE(finishes(*download));
+
+  EXPECT_EQ(readFile(local()), content);
+  auto gets = server_.gets("/f");
+  // The first run alone is half the file (the first worker's share).
+  EXPECT_LE(gets.size(), 5u);
+  EXPECT_EQ(download->info().requestTimes, static_cast<int32_t>(gets.size()));
+  int64_t asked = 0;
+  for (auto& request : gets) {
+    auto [first, last] = askedBytes(request.range);
+    EXPECT_EQ(first % kMiB, 0) << request.range;
+    // The last task's end is the file's length, the others end before a mebibyte boundary.
+    EXPECT_TRUE(last == size || (last + 1) % kMiB == 0) << request.range;
+    asked += std::min(last + 1, size) - first;
+  }
+  EXPECT_EQ(asked, size);
+  std::string saved = readFile(info());
+  EXPECT_EQ(saved.find("<TaskStatus>0"), std::string::npos);
+  EXPECT_EQ(saved.find("<TaskStatus>2"), std::string::npos);
+}
+
+// The connection drops in the middle of every answer: the tasks the body went past are
+// complete, the next request starts where the body stopped and covers the rest of the
+// run, and the file ends whole.
+TEST_F(DownloaderTest, CutRunGoesOnWhereItsBodyStopped) {
+  std::string content = patternBytes(4 * kMiB);
+  Route dropping = serving(content);
+  dropping.dropAfterBytes = kMiB + kMiB / 2;
+  server_.setRoute("/f", dropping);
+  auto download = downloader("/f", 1);
+  ASSERT_EQ(download->downloadInit(false), errorcode::Success);
+  download->start();
+
+  ASSERT_TRUE(finishes(*download));
+
+  EXPECT_EQ(readFile(local()), content);
+  std::vector<std::string> ranges;
+  for (auto& request : server_.gets("/f")) ranges.push_back(request.range);
+  EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=0-4194304", "bytes=1572864-4194304",
+                                              "bytes=3145728-4194304"}));
+  EXPECT_EQ(readFile(info()).find("<TaskStatus>2"), std::string::npos);
+  EXPECT_EQ(log_.count("Mission Failed"), 0u);
+}
+
+// Stopped in the middle of a run, the task-info file keeps each task's own progress, and
+// the next run asks only for what is missing, again as one request.
+TEST_F(DownloaderTest, StoppedRunKeepsEachTasksProgress) {
+  std::string content = patternBytes(4 * kMiB);
+  Route gated = serving(content);
+  gated.gated = true;
+  server_.setRoute("/f", gated);
+  DownloadSettings timings = fastTimings();
+  timings.transferTimeoutMs = 1000;  // ends the held request after the stop
+  {
+    CDownloader download(server_.url("/f"), local(), info(), 1, timings);
+    ASSERT_EQ(download.downloadInit(false), errorcode::Success);
+    download.start();
+    server_.release(2 * kMiB + kMiB / 2);
+    // Two tasks whole, half of the third, and the one byte each range counts from its start.
+    ASSERT_TRUE(settles(download, 2 * kMiB + kMiB / 2 + 2));
+    download.stop();
+    ASSERT_TRUE(finishes(download));
+  }
+  std::string saved = readFile(info());
+  std::vector<int64_t> positions;
+  for (size_t at = saved.find("<DownloadedPos>"); at != std::string::npos; at = saved.find("<DownloadedPos>", at + 1)) {
+    positions.push_back(std::stoll(saved.substr(at + 15)));
+  }
+  EXPECT_EQ(positions, (std::vector<int64_t>{kMiB - 1, 2 * kMiB - 1, 2 * kMiB + kMiB / 2, 3 * kMiB}));
+
+  server_.setRoute("/f", serving(content));
+  server_.clearRequests();
+  CDownloader resumed(server_.url("/f"), local(), info(), 1, fastTimings());
+  ASSERT_EQ(resumed.downloadInit(false), errorcode::Success);
+  resumed.start();
+  ASSERT_TRUE(finishes(resumed));
+
+  EXPECT_EQ(readFile(local()), content);
+  auto gets = server_.gets("/f");
+  ASSERT_EQ(gets.size(), 1u);
+  EXPECT_EQ(gets[0].range, "bytes=2621440-4194304");
+}
+
 // A server that answers every range with the whole file: one stream from byte 0 writes
 // it in order, and the file ends byte-exact.
 TEST_F(DownloaderTest, ServerIgnoringRangesGetsTheFileInOneStream) {

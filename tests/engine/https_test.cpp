@@ -271,6 +271,8 @@ TEST_F(HttpsTest, RangesReuseConnectionsUnlessSharingIsOff) {
     std::filesystem::remove(local() + ".xml");
     DownloadSettings settings = timingsWith(trusted());
     settings.shareConnections = share;
+    // A request per task, so the count of requests is fixed.
+    settings.maxRunTasks = 1;
     CDownloader download(server.url("/f"), local(), local() + ".xml", 2, settings);
     ASSERT_EQ(download.downloadInit(false), errorcode::Success);
     download.start();

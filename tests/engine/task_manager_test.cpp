@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CDownloadTaskManager.h"
 #include "TestServer.h"
 #include "TestSupport.h"
@@ -74,6 +76,68 @@ TEST_F(TaskManagerTest, FreshTasksAreHandedOutFromTheLastRange) {
   EXPECT_EQ(tasks.popTask()->TaskId, 1);
   EXPECT_EQ(tasks.popTask()->TaskId, 3);
   EXPECT_EQ(tasks.popTask(), nullptr);
+}
+
+// A run is adjacent tasks of the file that one request can cover without a gap and
+// without fetching a byte twice: only its first task may have progress, and a complete
+// task, or one that may not go yet, is never part of a longer run.
+TEST_F(TaskManagerTest, AdjacentTasksAreHandedOutAsRuns) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> partial;   // progress inside the range
+    std::vector<int32_t> complete;  // DownloadedPos at EndPos, not yet marked
+    std::vector<int32_t> held;      // may not go (waiting after a failure)
+    size_t maxTasks;
+    std::vector<std::vector<int32_t>> runs;
+  };
+  const Case table[] = {
+      {"fresh tasks", {}, {}, {}, 4, {{3, 4, 5, 6}, {1, 2}}},
+      {"one task per run", {}, {}, {}, 1, {{6}, {5}, {4}, {3}, {2}, {1}}},
+      {"a partial task starts a run", {4}, {}, {}, 6, {{4, 5, 6}, {1, 2, 3}}},
+      {"a complete task goes alone", {}, {2}, {}, 6, {{3, 4, 5, 6}, {2}, {1}}},
+      {"a held task splits the runs", {}, {}, {5}, 6, {{6}, {1, 2, 3, 4}}},
+  };
+  server_.setRoute("/f", serving(std::string(6 * kMiB, 'x')));
+  for (const Case& row : table) {
+    SCOPED_TRACE(row.what);
+    CDownloadTaskManager tasks = manager("/f");
+    ASSERT_EQ(tasks.generateDownloadTask(), errorcode::Success);
+    for (int32_t id : row.partial) tasks.task(id - 1)->DownloadedPos = tasks.task(id - 1)->StartPos + 10;
+    for (int32_t id : row.complete) tasks.task(id - 1)->DownloadedPos = tasks.task(id - 1)->EndPos;
+    auto mayGo = [&](const Task& task) {
+      return std::find(row.held.begin(), row.held.end(), task.TaskId) == row.held.end();
+    };
+    std::vector<std::vector<int32_t>> runs;
+    for (auto run = tasks.popRun(mayGo, row.maxTasks); !run.empty(); run = tasks.popRun(mayGo, row.maxTasks)) {
+      runs.emplace_back();
+      for (DownloadTask* task : run) {
+        EXPECT_EQ(task->TaskStatus, Task::Running);
+        runs.back().push_back(task->TaskId);
+      }
+    }
+    EXPECT_EQ(runs, row.runs);
+  }
+}
+
+// A run that comes back unfinished (the transfer was cut in its second task) goes back
+// in file order, so what is left of it is one run again, after the task it completed.
+TEST_F(TaskManagerTest, RestOfAnUnfinishedRunIsOneRunAgain) {
+  server_.setRoute("/f", serving(std::string(5 * kMiB, 'x')));
+  CDownloadTaskManager tasks = manager("/f");
+  ASSERT_EQ(tasks.generateDownloadTask(), errorcode::Success);
+  auto any = [](const Task&) { return true; };
+  std::vector<DownloadTask*> run = tasks.popRun(any, 4);
+  ASSERT_EQ(run.size(), 4u);
+  run[0]->DownloadedPos = run[0]->EndPos;
+  run[1]->DownloadedPos = run[1]->StartPos + 7;
+  for (DownloadTask* task : run) task->TaskStatus = Task::Attempted;
+  tasks.requeueTasks();
+
+  std::vector<int32_t> again;
+  for (DownloadTask* task : tasks.popRun(any, 4)) again.push_back(task->TaskId);
+  EXPECT_EQ(again, (std::vector<int32_t>{3, 4, 5}));
+  // Task 2 whole, task 3's seven bytes, and the one byte each range counts from the start.
+  EXPECT_EQ(tasks.downloadedSize(), kMiB + 7 + 4);
 }
 
 TEST_F(TaskManagerTest, MissingSizeFailsTheSetUp) {
