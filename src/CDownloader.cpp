@@ -35,6 +35,29 @@ UnitGroups unitGroups(int64_t bytes) {
   return groups;
 }
 
+// How many adjacent tasks each request of one dispatch round may cover: the waiting tasks
+// shared out among the workers, the ones left over one more each to the first runs, so
+// that workers that start together finish together (to the task). Shares are counted
+// once per round: recounted after each run, the first worker would get the most.
+class RunShares {
+ public:
+  RunShares(size_t waiting, int workers, int maxTasks)
+      : base_(waiting / static_cast<size_t>(std::max(workers, 1))),
+        extra_(waiting % static_cast<size_t>(std::max(workers, 1))),
+        max_(static_cast<size_t>(std::max(maxTasks, 1))) {}
+
+  size_t next() {
+    size_t share = base_ + (given_++ < extra_ ? 1 : 0);
+    return std::clamp<size_t>(share, 1, max_);
+  }
+
+ private:
+  size_t base_;
+  size_t extra_;
+  size_t max_;
+  size_t given_ = 0;
+};
+
 std::string streamed(double value) {
   std::ostringstream text;
   text << value;
@@ -216,18 +239,13 @@ void CDownloader::dispatchWork() {
   auto ready = [&](const Task& pending) {
     return pacing_.taskReady(static_cast<const DownloadTask&>(pending), now);
   };
+  RunShares shares(taskManager_.pendingCount(), threadCount_, settings_.maxRunTasks);
   while (threadManager_.hasIdleThreads()) {
-    std::vector<DownloadTask*> run = taskManager_.popRun(ready, runLength());
+    std::vector<DownloadTask*> run = taskManager_.popRun(ready, shares.next());
     if (run.empty()) break;
     threadManager_.dispatchRun(std::move(run));
     if (!pacing_.mayDispatchAny(now, threadManager_.busyCount())) break;
   }
-}
-
-size_t CDownloader::runLength() const {
-  size_t workers = static_cast<size_t>(std::max(threadCount_, 1));
-  size_t share = (taskManager_.pendingCount() + workers - 1) / workers;
-  return std::clamp<size_t>(share, 1, static_cast<size_t>(std::max(settings_.maxRunTasks, 1)));
 }
 
 bool CDownloader::dispatchStream() {

@@ -85,8 +85,6 @@ class CDownloader {
   // Hands tasks (or the stream through all of them) to idle workers.
   void dispatchWork();
   bool dispatchStream();
-  // How many adjacent tasks the next request may cover.
-  size_t runLength() const;
   // After the file changed on the server: fresh tasks from a fresh probe.
   bool startOver();
   void publishShape();

@@ -25,8 +25,8 @@ struct DownloadSettings {
   // Redirects the size probe follows before it gives up on the address.
   int maxRedirects = 20;
 
-  // The most adjacent tasks one ranged request covers. Each worker takes about its share
-  // of the tasks still waiting, so runs shrink towards single tasks as the download nears
+  // The most adjacent tasks one ranged request covers. Each worker takes its share of
+  // the tasks still waiting, so runs shrink towards single tasks as the download nears
   // its end and the workers finish together; 1 asks for every task on its own.
   int maxRunTasks = 16;
 
