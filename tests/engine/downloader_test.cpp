@@ -518,7 +518,11 @@ TEST_F(DownloaderTest, FileReplacedOnTheServerStartsTheDownloadOver) {
     server.setRoute("/f", old);
     std::filesystem::remove(local());
     std::filesystem::remove(info());
-    CDownloader download(server.url("/f"), local(), info(), 2, fastTimings());
+    // A request per task, so ranges are asked after the swap (two runs would cover the
+    // whole file before it, each from one version).
+    DownloadSettings settings = fastTimings();
+    settings.maxRunTasks = 1;
+    CDownloader download(server.url("/f"), local(), info(), 2, settings);
     ASSERT_EQ(download.downloadInit(false), errorcode::Success);
     download.start();
     server.release(kMiB / 2);
