@@ -1,6 +1,8 @@
 #include "ServiceProxy.h"
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <stdexcept>
 #include <thread>
@@ -93,9 +95,34 @@ std::string typeOf(const httplib::Headers& headers) {
   return type == headers.end() ? "application/octet-stream" : type->second;
 }
 
+// Holds a request until the client gives up or the proxy stops.
+bool holdUntil(const std::shared_ptr<PassedDownload>& download, const std::shared_ptr<std::atomic<bool>>& stopping) {
+  std::unique_lock<std::mutex> guard(download->lock);
+  while (!download->abandoned && !*stopping) download->changed.wait_for(guard, std::chrono::milliseconds(50));
+  return false;
+}
+
+// The first byte a "Range: bytes=N-..." request asks for; 0 without one.
+uint64_t rangeStart(const httplib::Headers& headers) {
+  const auto range = headers.find("Range");
+  if (range == headers.end()) return 0;
+  const size_t equals = range->second.find('=');
+  return equals == std::string::npos ? 0 : std::strtoull(range->second.c_str() + equals + 1, nullptr, 10);
+}
+
 void passDownload(const std::string& serviceBase, const std::string& target, const httplib::Headers& headers,
-                  bool corrupt, httplib::Response& res) {
+                  ServiceProxy::Fault fault, const std::shared_ptr<std::atomic<bool>>& stopping,
+                  httplib::Response& res) {
+  const bool corrupt = fault == ServiceProxy::Fault::Corrupt;
+  const bool stall = fault == ServiceProxy::Fault::Stall;
+  const uint64_t first = rangeStart(headers);
   auto download = std::make_shared<PassedDownload>();
+  if (stall && first >= ServiceProxy::kStallAfter) {
+    // No answer at all, until the proxy stops (the client gives up long before).
+    while (!*stopping) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    res.status = 502;
+    return;
+  }
   std::thread(fetchDownload, download, serviceBase, target, headers, corrupt).detach();
   std::unique_lock<std::mutex> guard(download->lock);
   download->changed.wait(guard, [&] { return download->headersIn || download->ended; });
@@ -114,15 +141,18 @@ void passDownload(const std::string& serviceBase, const std::string& target, con
     res.set_content(body, typeOf(download->headers).c_str());
     return;
   }
+  const uint64_t passed = stall ? ServiceProxy::kStallAfter - first : UINT64_MAX;
   res.set_content_provider(
       std::stoull(length->second), typeOf(download->headers).c_str(),
-      [download](size_t, size_t, httplib::DataSink& sink) {
+      [download, stopping, passed](size_t offset, size_t, httplib::DataSink& sink) {
+        if (offset >= passed) return holdUntil(download, stopping);
         std::unique_lock<std::mutex> guard(download->lock);
         download->changed.wait(guard, [&] { return !download->chunks.empty() || download->ended; });
         if (download->chunks.empty()) return false;  // the service ended early
-        const std::string chunk = std::move(download->chunks.front());
+        std::string chunk = std::move(download->chunks.front());
         download->chunks.pop_front();
         guard.unlock();
+        if (chunk.size() > passed - offset) chunk.resize(passed - offset);
         return sink.write(chunk.data(), chunk.size());
       },
       [download](bool) {
@@ -145,7 +175,7 @@ ServiceProxy::ServiceProxy(std::string serviceBase)
       return;
     }
     const httplib::Headers headers = passedHeaders(req.headers);
-    if (req.method == "GET") return passDownload(serviceBase_, target, headers, fault == Fault::Corrupt, res);
+    if (req.method == "GET") return passDownload(serviceBase_, target, headers, fault, stopping_, res);
 
     httplib::Client client(serviceBase_);
     client.set_read_timeout(30, 0);
@@ -179,6 +209,7 @@ ServiceProxy::ServiceProxy(std::string serviceBase)
 }
 
 ServiceProxy::~ServiceProxy() {
+  *stopping_ = true;
   server_->stop();
   thread_.join();
 }

@@ -4,6 +4,8 @@
 // on a port of its own, and a demo on the built-in port is never disturbed.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,9 +29,12 @@ class ServiceProxy {
   std::string base() const;
 
   // Faults on the way, for the request targets that hold `targetPart`: the request is
-  // answered 502 without reaching the service, or the service's answer arrives with its
-  // first byte changed.
-  enum class Fault { None, Refuse, Corrupt };
+  // answered 502 without reaching the service; the service's answer arrives with its
+  // first byte changed; or no byte of the file beyond its first kStallAfter arrives (a
+  // request that starts there gets no answer, one that starts before stops there, the
+  // connection held open until the client gives up).
+  enum class Fault { None, Refuse, Corrupt, Stall };
+  static constexpr uint64_t kStallAfter = 64 * 1024;
   void setFault(const std::string& targetPart, Fault fault);
 
  private:
@@ -42,6 +47,8 @@ class ServiceProxy {
   std::unique_ptr<httplib::Server> server_;
   int port_ = 0;
   std::thread thread_;
+  // Set when the proxy stops: held requests let go.
+  std::shared_ptr<std::atomic<bool>> stopping_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace qm::testing

@@ -102,6 +102,12 @@ class SetupOnDesktop : public ::testing::Test {
     ASSERT_TRUE(desktop->waitForSize(main, kWidth, kCollapsed, 10s));
   }
 
+  // How many events of the action the service has received.
+  long sent(const std::string& action) const {
+    const auto actions = session->actions();
+    return std::count(actions.begin(), actions.end(), action);
+  }
+
   std::string shot(const std::string& name) {
     const std::string path = (session->folder() / (name + ".png")).string();
     EXPECT_TRUE(desktop->screenshot(path));
@@ -197,8 +203,7 @@ TEST_F(SetupOnDesktop, CloseAsksAndNoLeavesTheWindowAsItWasAndYesEnds) {
   EXPECT_FALSE(fs::exists(session->productFolder()));
   // The second event may still be queued when Yes ends the process; queued events are
   // not sent then.
-  const auto actions = session->actions();
-  EXPECT_GE(std::count(actions.begin(), actions.end(), "CloseDownloadWindow"), 1);
+  EXPECT_GE(sent("CloseDownloadWindow"), 1);
 }
 
 TEST_F(SetupOnDesktop, AltF4DuringTheDownloadEndsWithoutAsking) {
@@ -225,16 +230,22 @@ TEST_F(SetupOnDesktop, ASecondSetupRaisesTheFirstAndEnds) {
 
 TEST_F(SetupOnDesktop, TheLicenceCheckBoxDisablesAndEnablesInstall) {
   open();
+  const qm::ui::UIRect button = controlRect("InstallMainWnd.xml", "install_btn");
+  // The pointer rests away from the button, so neither picture shows it hot.
+  desktop->x("xdotool", {"mousemove", "--window", main, "325", "335"});
+  const std::string enabled = crop(shot("enabled"), button, "install-enabled");
   click("license_checkbox");
-  EXPECT_TRUE(waitUntil([&] { return !session->actions().empty() && session->actions().back() == "DisagreeTermsService"; }, 10s));
+  EXPECT_TRUE(waitUntil([&] { return sent("DisagreeTermsService") == 1; }, 10s));
+  desktop->x("xdotool", {"mousemove", "--window", main, "325", "335"});
+  EXPECT_TRUE(waitUntil([&] { return differingPixels(enabled, crop(shot("disabled"), button, "install-disabled")) > 1000; }, 5s))
+      << "Install does not look disabled";
   click("install_btn");
   std::this_thread::sleep_for(1s);
   EXPECT_FALSE(session->logHas(" isForbidCDN")) << "a disabled Install started the installation";
-  const auto actions = session->actions();
-  EXPECT_EQ(std::count(actions.begin(), actions.end(), "ClickInstall001"), 0);
+  EXPECT_EQ(sent("ClickInstall001"), 0);
 
   click("license_checkbox");
-  EXPECT_TRUE(waitUntil([&] { return session->actions().back() == "AgreeProxy"; }, 10s));
+  EXPECT_TRUE(waitUntil([&] { return sent("AgreeProxy") == 1; }, 10s));
   install();
 }
 
@@ -263,7 +274,9 @@ TEST_F(SetupOnDesktop, ThePanelTogglesExpandAndCollapseTheWindow) {
 
 TEST_F(SetupOnDesktop, AnAustrianGermanLocaleSelectsGerman) {
   open({.locale = "de_AT.UTF-8"});
-  ASSERT_TRUE(waitUntil([&] { return session->events().size() >= 3; }, 10s));
+  // The reporter sends in the order posted: once Country and two LanguageSetting events
+  // are in, no other start-up event of the window follows.
+  ASSERT_TRUE(waitUntil([&] { return sent("LanguageSetting") >= 2 && sent("Country") == 1; }, 10s));
   std::vector<std::string> languageLabels;
   std::string country;
   for (const auto& event : session->events()) {
@@ -292,8 +305,10 @@ TEST_F(SetupOnDesktop, ChoosingRussianRelabelsTheWindow) {
   std::this_thread::sleep_for(500ms);
   desktop->click(main, combo.left + 100, combo.bottom + 6 * 28 + 14);
   ASSERT_TRUE(waitUntil([&] {
-    const auto events = session->events();
-    return !events.empty() && events.back().action == "LanguageSetting" && events.back().label == "ChangeLanguageToRussian";
+    for (const auto& event : session->events()) {
+      if (event.action == "LanguageSetting" && event.label == "ChangeLanguageToRussian") return true;
+    }
+    return false;
   }, 10s));
 
   // The Install button now shows the Russian text the skin preview renders for it.
@@ -337,3 +352,23 @@ TEST_F(SetupOnDesktop, NoAnsweringDownloadAddressEndsTheSetupThroughItsBox) {
 }
 
 }  // namespace
+
+TEST_F(SetupOnDesktop, ADownloadThatStopsEndsTheSetupThroughTheTimeoutBox) {
+  open();
+  session->proxy().setFault("kestrelio_setup.exe", qm::testing::ServiceProxy::Fault::Stall);
+  chooseFolder();
+  install();
+  const auto box = desktop->waitForWindow(kBoxClass, 40s);
+  ASSERT_TRUE(box) << "no box\n" << session->log();
+  shot("internet-timeout");
+  EXPECT_TRUE(waitUntil([&] { return sent("DownloaderFailed") == 1; }, 10s)) << ::testing::PrintToString(session->actions());
+  const auto events = session->events();
+  const auto failed = std::find_if(events.begin(), events.end(), [](const auto& e) { return e.action == "DownloaderFailed"; });
+  ASSERT_NE(failed, events.end());
+  // -3: the download stopped growing; -4: too many requests failed. Both ask to retry
+  // later through the same box.
+  EXPECT_TRUE(failed->label == "-3" || failed->label == "-4") << failed->label;
+  clickInBox(*box, "btn_yes");
+  EXPECT_EQ(session->waitForExit(20s), 0);
+  EXPECT_FALSE(fs::exists(session->productExe()));
+}

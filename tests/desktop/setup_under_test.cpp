@@ -21,6 +21,11 @@ int main(int argc, char** argv) {
   tuning.flow.speedTestStep = std::chrono::milliseconds(100);
   tuning.flow.installerWaitSlice = std::chrono::milliseconds(100);
   tuning.flow.installerPause = std::chrono::milliseconds(100);
+  // A request that stops delivering ends after 2 s (a source test waits for its requests
+  // to end), and a download that stops growing gives up after 3 s.
+  tuning.flow.download.transferTimeoutMs = 2000;
+  tuning.flow.download.noSpeedReportMs = 1000;
+  tuning.flow.download.stallLimitMs = 3000;
   tuning.wizard.slideInterval = 400;
   tuning.wizard.slideStep = 10;
   // The splash keeps its own waits: the reporter sends the Start event meanwhile.
