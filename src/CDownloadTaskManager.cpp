@@ -253,9 +253,14 @@ errorcode CDownloadTaskManager::verifyTasks() {
     int64_t position = task.DownloadedPos;
     if (position < task.StartPos || position > task.EndPos) return errorcode::TaskListBroken;
     if (task.TaskStatus == Task::Completed && position != task.EndPos) return errorcode::TaskListBroken;
+    // No range ends past the file (the last one ends at its length), and an end read from
+    // the file may be the largest number: the step to the next start must not wrap.
+    if (task.EndPos > ContentLength || task.EndPos == std::numeric_limits<int64_t>::max()) {
+      return errorcode::TaskListBroken;
+    }
     expected = task.EndPos + 1;
   }
-  return expected == ContentLength + 1 ? errorcode::Success : errorcode::TaskListBroken;
+  return expected - 1 == ContentLength ? errorcode::Success : errorcode::TaskListBroken;
 }
 
 std::vector<DownloadTask*> CDownloadTaskManager::popRun(const std::function<bool(const Task&)>& mayGo,

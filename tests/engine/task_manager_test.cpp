@@ -317,6 +317,9 @@ TEST_F(TaskManagerTest, UnusableTaskInfoFileIsDiscarded) {
       {"completed but short", [](std::string text) {
          return replaceFirst(text, "<TaskStatus>0</TaskStatus>", "<TaskStatus>1</TaskStatus>");
        }},
+      {"end at the largest position", [](std::string text) {
+         return replaceFirst(text, "<EndPos>1048575</EndPos>", "<EndPos>9223372036854775807</EndPos>");
+       }},
   };
   server_.setRoute("/f", serving(std::string(3 * kMiB, 'x')));
   std::string valid;
