@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/Paths.h"
+#include "platform/PrivateFolder.h"
 
 INITIALIZE_EASYLOGGINGPP
 
@@ -45,7 +46,9 @@ void configureDiagnosticLogFile(const std::string& logPath) {
 }
 
 int traceDownloaderInfoQuery(const std::string& tempFolder, const std::function<int()>& query) {
-  std::FILE* trace = std::fopen((tempFolder + "QX_GetDownloaderInfo.log").c_str(), "a");
+  // The temporary folder is shared: a link or someone else's file in the trace's place is
+  // never written through; the trace is skipped instead.
+  std::FILE* trace = platform::openOwnFileToAppend(tempFolder + "QX_GetDownloaderInfo.log");
   if (trace) {
     std::fputs("===before GetDownloaderInfo\n", trace);
     std::fflush(trace);

@@ -19,7 +19,8 @@ void configureDiagnosticLogFile(const std::string& logPath);
 
 // Writes "===before GetDownloaderInfo" to <tempFolder>QX_GetDownloaderInfo.log, runs the
 // query, then writes "GetDownloaderInfo from server -- <result>". A trace file that cannot
-// be opened is skipped; the query runs regardless. Returns the query's result.
+// be opened, or that is a link or not the user's own, is skipped; the query runs
+// regardless. Returns the query's result.
 int traceDownloaderInfoQuery(const std::string& tempFolder, const std::function<int()>& query);
 
 // Appends "[y/m/d-h:m:s] " and the formatted message to the error log

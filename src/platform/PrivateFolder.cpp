@@ -73,4 +73,16 @@ std::string privateFolder(const std::string& parent, const std::string& name) {
   return fresh + "/";
 }
 
+std::FILE* openOwnFileToAppend(const std::string& path) {
+  const int descriptor =
+      open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (descriptor < 0) return nullptr;
+  struct stat info{};
+  const bool ours = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+                    info.st_uid == geteuid() && info.st_nlink == 1;
+  std::FILE* file = ours ? fdopen(descriptor, "a") : nullptr;
+  if (!file) close(descriptor);
+  return file;
+}
+
 }  // namespace qm::platform

@@ -3,6 +3,7 @@
 // a swapped installer would run as root.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace qm::platform {
@@ -17,5 +18,11 @@ bool isPrivateFolder(const std::string& path);
 // fresh private folder beside it (<parent><name>.XXXXXX/). parent ends with '/'. The
 // answer ends with '/'; empty when no private folder can be made.
 std::string privateFolder(const std::string& parent, const std::string& name);
+
+// Opens path, a file of ours in a folder others may write (the shared temporary folder),
+// for appending: created with mode 0600 when missing, and taken only when it is a regular
+// file the effective user owns, not a symbolic link and with no other name (a hard link
+// would make us write into another file). Null otherwise; the caller closes the file.
+std::FILE* openOwnFileToAppend(const std::string& path);
 
 }  // namespace qm::platform

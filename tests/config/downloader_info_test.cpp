@@ -1,6 +1,7 @@
 #include <array>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "ProductRecordLoad.h"
@@ -109,6 +110,17 @@ TEST_F(DownloaderInfoTest, AnswersThatAreNotXmlAreRetried) {
   EXPECT_EQ(log_.queries.size(), 3u);
   EXPECT_EQ(load.record->loadSource, Xml);
   EXPECT_EQ(load.record->softwareName, "K");
+}
+
+TEST_F(DownloaderInfoTest, ALinkPlantedInTheTracesPlaceIsNotWrittenThrough) {
+  const auto victim = folder_.path() / "victim.txt";
+  qm::testing::writeFile(victim, "untouched");
+  std::filesystem::create_symlink(victim, folder_.path() / "QX_GetDownloaderInfo.log");
+  log_.answers = {"<ok><Software_name>K</Software_name></ok>"};
+  ProductRecordLoad load = loadProductRecord(layout_, environment());
+  EXPECT_EQ(log_.queries.size(), 1u);  // the query runs without its trace
+  EXPECT_EQ(load.record->softwareName, "K");
+  EXPECT_EQ(qm::testing::readFile(victim), "untouched");
 }
 
 TEST_F(DownloaderInfoTest, SixtyFourBitMachinesAskWithTheSixtyFourBitId) {

@@ -92,4 +92,39 @@ TEST_F(PrivateFolderTest, AFolderOwnedBySomeoneElseIsReplaced) {
   EXPECT_TRUE(isPrivateFolder(folder));
 }
 
+TEST_F(PrivateFolderTest, OwnFilesInASharedFolderAreAppendedNeverThroughAnotherName) {
+  const fs::path trace = fs::path(parent()) / "trace.log";
+  for (const char* line : {"one\n", "two\n"}) {
+    std::FILE* file = qm::platform::openOwnFileToAppend(trace.string());
+    ASSERT_TRUE(file);
+    std::fputs(line, file);
+    std::fclose(file);
+  }
+  EXPECT_EQ(qm::testing::readFile(trace), "one\ntwo\n");
+  EXPECT_EQ(fs::status(trace).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  // What someone else may have planted under the name: a link (dangling or not) or a
+  // second name of another file. None is written to, none is replaced.
+  const fs::path victim = fs::path(parent()) / "victim";
+  qm::testing::writeFile(victim, "keep");
+  fs::create_symlink(victim, fs::path(parent()) / "link.log");
+  fs::create_symlink(fs::path(parent()) / "absent", fs::path(parent()) / "dangling.log");
+  fs::create_hard_link(victim, fs::path(parent()) / "hard.log");
+  for (const char* name : {"link.log", "dangling.log", "hard.log"}) {
+    EXPECT_EQ(qm::platform::openOwnFileToAppend((fs::path(parent()) / name).string()), nullptr)
+        << name;
+  }
+  EXPECT_EQ(qm::testing::readFile(victim), "keep");
+  EXPECT_FALSE(fs::exists(fs::path(parent()) / "absent"));
+}
+
+TEST_F(PrivateFolderTest, SomeoneElsesFileInASharedFolderIsNotAppended) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  const fs::path theirs = fs::path(parent()) / "theirs.log";
+  qm::testing::writeFile(theirs, "theirs");
+  ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(qm::platform::openOwnFileToAppend(theirs.string()), nullptr);
+  EXPECT_EQ(qm::testing::readFile(theirs), "theirs");
+}
+
 }  // namespace
