@@ -9,7 +9,7 @@
 #include "Common/InstallUIMainWnd.h"
 #include "Common/InstallWorker.h"
 #include "Common/InstallerDownload.h"
-#include "FakeWizardHost.h"
+#include "fakes/FakeWizardHost.h"
 #include "flow/FlowTestSupport.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/EmbeddedSkin.h"
@@ -39,9 +39,10 @@ class WizardFixture : public FlowFixture {
   WizardServices services(int32_t userLanguageId) {
     WizardServices services{.environment = environment, .skin = skin};
     services.userLanguageId = userLanguageId;
-    services.loadRecord = [](const ILabelSource& labels) {
+    services.loadRecord = [this](const ILabelSource& labels) {
       ConfigureEnvironment configure;
       configure.isWow64 = [] { return true; };
+      configure.traceFolder = tempFolder;  // the trace stays in the test's own folder
       return loadProductRecord(labels, configure);
     };
     services.setProductInfo = [this](int softwareId, int siteId, int languageId, const std::string& name,

@@ -4,6 +4,7 @@
 // the worker's changes arriving on the UI thread in order.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "WizardFixture.h"
@@ -38,6 +39,9 @@ TEST(MainWindowStart, EnglishUserGetsOneLanguageEventAndACollapsedWindow) {
   EXPECT_EQ(f.productInfo, "301 101 1033 Quillmarsh Kestrelio 5.0.0.0");
   EXPECT_EQ(window.productFolderName(), "Quillmarsh Kestrelio");
   EXPECT_NE(window.progressTemplate().find("%0.f%%"), std::string::npos);
+  // The downloader-information trace went to the test's own temporary folder, not to the
+  // folder the tests run in.
+  EXPECT_TRUE(std::filesystem::exists(f.tempFolder + "QX_GetDownloaderInfo.log"));
 }
 
 TEST(MainWindowStart, GermanAustriaAppliesGermanTwice) {
