@@ -6,6 +6,7 @@
 
 #include "SkinWindows.h"
 #include "toolkit/CContainerUI.h"
+#include "toolkit/CLabelUI.h"
 #include "toolkit/CScrollBarUI.h"
 #include "toolkit/CTabLayoutUI.h"
 
@@ -68,6 +69,11 @@ TEST(SkinWindowGeometry, LicencePanelScrollsItsText) {
   EXPECT_TRUE(bar->IsVisible());
   EXPECT_EQ(bar->GetPos(), (UIRect{612, 380, 620, 540}));
   expectPositions(*manager, {{"license_text_layout", {30, 380, 612, 1970}}, {"license_text", {30, 380, 620, 1970}}});
+  // The text is 590 wide as the layout fixes it; its padding keeps the words (the line
+  // ends, or the line starts of a right-to-left language) off the bar.
+  auto* text = dynamic_cast<qm::ui::CLabelUI*>(manager->FindControl("license_text"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_LE(text->GetPos().right - text->GetTextPadding().right, bar->GetPos().left - 4);
 
   // The wheel moves the text; the range bounds it.
   manager->OnMouseWheel(300, 450, -1);
