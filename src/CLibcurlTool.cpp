@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "CDownloadTaskManager.h"
 #include "CDownloadThread.h"
@@ -20,9 +21,12 @@ constexpr const char* kUserAgentHeader =
     "User-Agent:Mozilla/5.0 (Windows NT 6.1; Win64; x64) AppleWebKit/537.36 "
     "(KHTML, like Gecko) Chrome/62.0.3202.75 Safari/537.36";
 
-// Pieces libcurl hands to the write callback: one write call each, so fewer calls for
-// the same bytes than with its 16 KiB default.
+// What libcurl reads from the connection at once.
 constexpr long kReceiveBufferSize = 256 * 1024;
+// libcurl hands the body over in pieces of at most 16 KiB; each write to the file takes
+// the file's lock in the kernel, so pieces are gathered up to this much, or until libcurl
+// has read what the connection had (its progress call), and written with one call.
+constexpr size_t kWriteBatch = 256 * 1024;
 
 CURL* curlOf(void* handle) { return static_cast<CURL*>(handle); }
 
@@ -45,6 +49,8 @@ struct CLibcurlTool::Transfer {
   RangeVerdict verdict = RangeVerdict::Refused;
   int64_t written = 0;
   int writeError = 0;
+  // Body bytes received and not yet written; they start at cursor.
+  std::vector<char> batch;
 
   const RemoteFile& remote() const { return *worker.context().remote; }
 
@@ -83,23 +89,37 @@ struct CLibcurlTool::Transfer {
     }
   }
 
-  size_t write(const char* data, size_t received) {
+  // Takes a piece of the body into the batch; what the range has no room for is refused,
+  // which ends the transfer.
+  size_t take(const char* data, size_t received) {
     judge();
-    if (verdict != RangeVerdict::Accept) return 0;
-    int64_t room = std::max<int64_t>(limit - cursor, 0);
-    size_t wanted = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(received)));
-    size_t done = wanted == 0 ? 0 : worker.context().file->writeAt(data, wanted, cursor, &writeError);
-    cursor += static_cast<int64_t>(done);
-    written += static_cast<int64_t>(done);
-    advanceTasks();
-    if (done != received) {
+    if (verdict != RangeVerdict::Accept || writeError != 0) return 0;
+    int64_t room = std::max<int64_t>(limit - cursor - static_cast<int64_t>(batch.size()), 0);
+    size_t taken = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(received)));
+    if (batch.capacity() == 0) batch.reserve(kWriteBatch);
+    batch.insert(batch.end(), data, data + taken);
+    if ((batch.size() >= kWriteBatch || taken < received) && !flush()) taken = 0;
+    if (taken != received) {
       const DownloadTask& task = *run[std::min(passed, run.size() - 1)];
       QLOG << " Thread: " << carrier.TaskId << " Write Error. Task id：" << task.TaskId
            << " Download to:" << task.DownloadedPos << " Receive:" << received
-           << " Write:" << done << " Task EndPos:" << task.EndPos;
+           << " Write:" << taken << " Task EndPos:" << task.EndPos;
     }
-    if (done < wanted) QLOG << " Thread: " << carrier.TaskId << " Local file error " << writeError;
-    return done;
+    return taken;
+  }
+
+  // Writes the batch at the cursor with one call and moves the tasks past what it wrote;
+  // false when the local file refused bytes.
+  bool flush() {
+    if (batch.empty()) return writeError == 0;
+    size_t done = worker.context().file->writeAt(batch.data(), batch.size(), cursor, &writeError);
+    cursor += static_cast<int64_t>(done);
+    written += static_cast<int64_t>(done);
+    advanceTasks();
+    bool whole = done == batch.size();
+    batch.clear();
+    if (!whole) QLOG << " Thread: " << carrier.TaskId << " Local file error " << writeError;
+    return whole;
   }
 
   // How the transfer ended, for the downloader's retry decision.
@@ -182,6 +202,9 @@ int CLibcurlTool::performTransfer(const std::string& url, const std::string& ran
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CLibcurlTool::downloadFunc);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CLibcurlTool::progressFunc);
+  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CLibcurlTool::headerFunc);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeoutMs));
@@ -201,6 +224,8 @@ int CLibcurlTool::performTransfer(const std::string& url, const std::string& ran
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(headers);
+  // Bytes that arrived before the transfer ended are good whatever ended it.
+  transfer.flush();
   outcome_ = transfer.outcome();
   passed_ = transfer.passed;
   return code;
@@ -214,7 +239,12 @@ size_t CLibcurlTool::headerFunc(char* data, size_t size, size_t count, void* use
 }
 
 size_t CLibcurlTool::downloadFunc(char* data, size_t size, size_t count, void* userdata) {
-  return static_cast<Transfer*>(userdata)->write(data, size * count);
+  return static_cast<Transfer*>(userdata)->take(data, size * count);
+}
+
+int CLibcurlTool::progressFunc(void* userdata, int64_t, int64_t, int64_t, int64_t) {
+  // Non-zero ends the transfer: the file refused bytes.
+  return static_cast<Transfer*>(userdata)->flush() ? 0 : 1;
 }
 
 size_t CLibcurlTool::contentFunc(char* data, size_t size, size_t count, void* userdata) {
@@ -242,6 +272,7 @@ int CLibcurlTool::httpRequest(const std::string& url, bool headersOnly, std::str
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_RANGE, nullptr);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, nullptr);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_HEADERDATA, nullptr);
+  if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_NOBODY, headersOnly ? 1L : 0L);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_HEADER, headersOnly ? 1L : 0L);
   if (code == CURLE_OK) code = curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CLibcurlTool::contentFunc);

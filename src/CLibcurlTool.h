@@ -59,6 +59,7 @@ class CLibcurlTool {
   static size_t downloadFunc(char* data, size_t size, size_t count, void* transfer);
   static size_t contentFunc(char* data, size_t size, size_t count, void* sink);
   static size_t headerFunc(char* data, size_t size, size_t count, void* transfer);
+  static int progressFunc(void* transfer, int64_t, int64_t, int64_t, int64_t);
 
   int applyCommonOptions();
   int performTransfer(const std::string& url, const std::string& range, Transfer& transfer);
