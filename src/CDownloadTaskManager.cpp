@@ -126,14 +126,14 @@ errorcode CDownloadTaskManager::generateDownloadTask() {
     QLOG << " [Error]: " << "Size " << size << " needs more tasks than a task list holds";
     return errorcode::GetContentLengthFail;
   }
-  ContentLength = size;
-  TasksCount = static_cast<int32_t>(std::max<int64_t>(size / kTaskSize, 1));
-  for (int32_t i = 1; i <= TasksCount; ++i) {
+  contentLength_ = size;
+  tasksCount_ = static_cast<int32_t>(std::max<int64_t>(size / kTaskSize, 1));
+  for (int32_t i = 1; i <= tasksCount_; ++i) {
     auto task = std::make_unique<DownloadTask>();
     task->TaskId = i;
     task->StartPos = (i - 1) * kTaskSize;
     task->DownloadedPos = task->StartPos;
-    task->EndPos = i == TasksCount ? size : i * kTaskSize - 1;
+    task->EndPos = i == tasksCount_ ? size : i * kTaskSize - 1;
     task->RemotePath = remotePath_;
     task->LocalPath = localPath_;
     addTask(std::move(task));
@@ -191,11 +191,11 @@ int CDownloadTaskManager::readTaskInfo() {
   for (auto* child = root->FirstChildElement(); child; child = child->NextSiblingElement()) {
     std::string name = child->Name();
     if (name == "TasksCount") {
-      readNumber(child, TasksCount);
+      readNumber(child, tasksCount_);
     } else if (name == "ContentLength") {
-      readNumber(child, ContentLength);
+      readNumber(child, contentLength_);
     } else if (name == "DownloadTime") {
-      readNumber(child, DownloadTime);
+      readNumber(child, downloadTime_);
     } else if (name == "Task") {
       addTask(readTask(child));
     }
@@ -206,10 +206,10 @@ int CDownloadTaskManager::readTaskInfo() {
 int CDownloadTaskManager::saveTaskInfo() {
   tinyxml2::XMLPrinter printer;
   printer.OpenElement("TaskInfo");
-  pushNumber(printer, "TasksCount", TasksCount);
-  pushNumber(printer, "ContentLength", ContentLength);
-  pushNumber(printer, "DownloadTime", DownloadTime);
-  for (size_t i = 0; i < allTasks.size(); ++i) {
+  pushNumber(printer, "TasksCount", tasksCount_);
+  pushNumber(printer, "ContentLength", contentLength_);
+  pushNumber(printer, "DownloadTime", downloadTime_);
+  for (size_t i = 0; i < allTasks_.size(); ++i) {
     const DownloadTask& task = *this->task(i);
     printer.OpenElement("Task");
     pushNumber(printer, "StartPos", task.StartPos);
@@ -242,9 +242,9 @@ int CDownloadTaskManager::saveTaskInfo() {
 }
 
 errorcode CDownloadTaskManager::verifyTasks() {
-  if (getContentLength() != ContentLength) return errorcode::ContentLengthChanged;
+  if (getContentLength() != contentLength_) return errorcode::ContentLengthChanged;
   int64_t expected = 0;
-  for (size_t i = 0; i < allTasks.size(); ++i) {
+  for (size_t i = 0; i < allTasks_.size(); ++i) {
     const DownloadTask& task = *this->task(i);
     if (task.StartPos != (static_cast<int64_t>(task.TaskId) - 1) * kTaskSize) return errorcode::TaskListBroken;
     if (task.StartPos != expected) return errorcode::TaskListBroken;
@@ -260,7 +260,7 @@ errorcode CDownloadTaskManager::verifyTasks() {
     }
     expected = task.EndPos + 1;
   }
-  return expected - 1 == ContentLength ? errorcode::Success : errorcode::TaskListBroken;
+  return expected - 1 == contentLength_ ? errorcode::Success : errorcode::TaskListBroken;
 }
 
 std::vector<DownloadTask*> CDownloadTaskManager::popRun(const std::function<bool(const Task&)>& mayGo,
@@ -278,13 +278,13 @@ std::vector<DownloadTask*> CDownloadTaskManager::popRun(const std::function<bool
 
 int64_t CDownloadTaskManager::downloadedSize() const {
   int64_t total = settledBytes_;
-  for (Task* active : activeTasks) total += static_cast<DownloadTask*>(active)->downloadedBytes();
+  for (Task* active : activeTasks_) total += static_cast<DownloadTask*>(active)->downloadedBytes();
   return total;
 }
 
 int32_t CDownloadTaskManager::totalRequestTimes() const {
   int64_t total = settledRequests_;
-  for (Task* active : activeTasks) total += static_cast<DownloadTask*>(active)->RequestTimes;
+  for (Task* active : activeTasks_) total += static_cast<DownloadTask*>(active)->RequestTimes;
   return static_cast<int32_t>(total);
 }
 
@@ -303,19 +303,19 @@ void CDownloadTaskManager::taskReturned(Task& returned) {
 void CDownloadTaskManager::recount() {
   settledBytes_ = 0;
   settledRequests_ = 0;
-  for (size_t i = 0; i < allTasks.size(); ++i) {
+  for (size_t i = 0; i < allTasks_.size(); ++i) {
     const DownloadTask& task = *this->task(i);
     settledBytes_ += task.downloadedBytes();
     settledRequests_ += task.RequestTimes;
   }
   // The handed-out tasks are added when asked.
-  for (Task* active : activeTasks) taskTaken(*active);
+  for (Task* active : activeTasks_) taskTaken(*active);
 }
 
 void CDownloadTaskManager::fitTasksToLocalFile() {
   int64_t onDisk = std::max<int64_t>(platform::fileSize(localPath_), 0);
   int reset = 0;
-  for (size_t i = 0; i < allTasks.size(); ++i) {
+  for (size_t i = 0; i < allTasks_.size(); ++i) {
     DownloadTask& task = *this->task(i);
     int64_t there = task.publishedPosition(onDisk);
     if (task.DownloadedPos <= there) continue;
@@ -334,20 +334,20 @@ void CDownloadTaskManager::fitTasksToLocalFile() {
 }
 
 int64_t CDownloadTaskManager::addDownloadTime(int64_t milliseconds) {
-  DownloadTime += milliseconds;
-  return DownloadTime;
+  downloadTime_ += milliseconds;
+  return downloadTime_;
 }
 
 void CDownloadTaskManager::resetTasks() {
   clearTasks();
-  ContentLength = 0;
-  DownloadTime = 0;
+  contentLength_ = 0;
+  downloadTime_ = 0;
   settledBytes_ = 0;
   settledRequests_ = 0;
 }
 
 void CDownloadTaskManager::markLastTask() {
-  if (!allTasks.empty()) task(allTasks.size() - 1)->LastTask = true;
+  if (!allTasks_.empty()) task(allTasks_.size() - 1)->LastTask = true;
 }
 
 }  // namespace qm

@@ -54,12 +54,12 @@ class CDownloadTaskManager : public CTaskManager {
   // tasks (a stream through the whole file).
   void recount();
 
-  DownloadTask* task(size_t index) const { return static_cast<DownloadTask*>(allTasks[index].get()); }
+  DownloadTask* task(size_t index) const { return static_cast<DownloadTask*>(allTasks_[index].get()); }
   const std::string& remotePath() const { return remotePath_; }
   const std::string& localPath() const { return localPath_; }
   const std::string& taskInfoPath() const { return taskInfoPath_; }
-  int64_t contentLength() const { return ContentLength; }
-  int64_t downloadTime() const { return DownloadTime; }
+  int64_t contentLength() const { return contentLength_; }
+  int64_t downloadTime() const { return downloadTime_; }
   const RemoteFile& remoteFile() const { return remote_; }
   const ProbeAnswer& probeAnswer() const { return probe_; }
 
@@ -76,8 +76,8 @@ class CDownloadTaskManager : public CTaskManager {
   std::string taskInfoPath_;
   std::string remotePath_;
   std::string localPath_;
-  int64_t ContentLength = 0;
-  int64_t DownloadTime = 0;
+  int64_t contentLength_ = 0;
+  int64_t downloadTime_ = 0;
   DownloadSettings settings_;
   ConnectionShare* connections_;
   RemoteFile remote_;

@@ -211,7 +211,7 @@ void CDownloader::collectFinishedRequests() {
     }
     if (outcome != RequestOutcome::Progressed && outcome != RequestOutcome::None) {
       QLOG << " Thread: " << task.TaskId << " request ended " << toText(outcome) << ", next in "
-           << (pacing_.probing() ? "one request at a time" : std::to_string(task.retryDelayMs) + " ms");
+           << (pacing_.probing() ? "one request at a time" : std::to_string(task.RetryDelayMs) + " ms");
     }
   }
   if (streaming_ && !threadManager_.hasBusyThreads()) {

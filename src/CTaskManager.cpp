@@ -16,18 +16,18 @@ Task* CTaskManager::popTaskWhere(const std::function<bool(const Task&)>& mayGo) 
 std::vector<Task*> CTaskManager::popTasksWhere(const std::function<bool(const Task&)>& mayGo,
                                                const std::function<bool(const Task&, const Task&)>& joins,
                                                size_t maxTasks) {
-  size_t end = pendingTasks.size();
-  while (end > 0 && !mayGo(*pendingTasks[end - 1])) --end;
+  size_t end = pendingTasks_.size();
+  while (end > 0 && !mayGo(*pendingTasks_[end - 1])) --end;
   if (end == 0) return {};
   size_t begin = end - 1;
-  while (end - begin < maxTasks && begin > 0 && joins(*pendingTasks[begin], *pendingTasks[begin - 1]) &&
-         mayGo(*pendingTasks[begin - 1])) {
+  while (end - begin < maxTasks && begin > 0 && joins(*pendingTasks_[begin], *pendingTasks_[begin - 1]) &&
+         mayGo(*pendingTasks_[begin - 1])) {
     --begin;
   }
-  std::vector<Task*> taken(pendingTasks.begin() + static_cast<std::ptrdiff_t>(begin),
-                           pendingTasks.begin() + static_cast<std::ptrdiff_t>(end));
-  pendingTasks.erase(pendingTasks.begin() + static_cast<std::ptrdiff_t>(begin),
-                     pendingTasks.begin() + static_cast<std::ptrdiff_t>(end));
+  std::vector<Task*> taken(pendingTasks_.begin() + static_cast<std::ptrdiff_t>(begin),
+                           pendingTasks_.begin() + static_cast<std::ptrdiff_t>(end));
+  pendingTasks_.erase(pendingTasks_.begin() + static_cast<std::ptrdiff_t>(begin),
+                     pendingTasks_.begin() + static_cast<std::ptrdiff_t>(end));
   for (Task* task : taken) {
     task->TaskStatus = Task::Running;
     addActiveTask(task);
@@ -38,19 +38,19 @@ std::vector<Task*> CTaskManager::popTasksWhere(const std::function<bool(const Ta
 
 int CTaskManager::addPendingTask(Task* task) {
   if (!task) return 0;
-  pendingTasks.push_back(task);
+  pendingTasks_.push_back(task);
   return 1;
 }
 
 int CTaskManager::addActiveTask(Task* task) {
   if (!task) return 0;
-  activeTasks.push_back(task);
+  activeTasks_.push_back(task);
   return 1;
 }
 
 void CTaskManager::addTask(std::unique_ptr<Task> task) {
   Task* raw = task.get();
-  allTasks.push_back(std::move(task));
+  allTasks_.push_back(std::move(task));
   if (raw->TaskStatus == Task::Completed) {
     ++completedCount_;
   } else {
@@ -60,41 +60,41 @@ void CTaskManager::addTask(std::unique_ptr<Task> task) {
 
 void CTaskManager::requeueTasks(std::vector<Task*>* returned) {
   size_t kept = 0;
-  for (Task* task : activeTasks) {
+  for (Task* task : activeTasks_) {
     int32_t status = task->TaskStatus;
     if (status == Task::Running) {
-      activeTasks[kept++] = task;
+      activeTasks_[kept++] = task;
       continue;
     }
     taskReturned(*task);
     if (status == Task::Completed) {
       ++completedCount_;
     } else {
-      pendingTasks.push_back(task);
+      pendingTasks_.push_back(task);
       if (returned) returned->push_back(task);
     }
   }
-  activeTasks.resize(kept);
+  activeTasks_.resize(kept);
 }
 
 bool CTaskManager::hasUnfinishedTasks() const {
-  if (!pendingTasks.empty()) return true;
-  return std::any_of(activeTasks.begin(), activeTasks.end(),
+  if (!pendingTasks_.empty()) return true;
+  return std::any_of(activeTasks_.begin(), activeTasks_.end(),
                      [](Task* task) { return task->TaskStatus != Task::Completed; });
 }
 
 bool CTaskManager::allTasksCompleted() const {
   size_t completed = completedCount_;
-  for (Task* task : activeTasks) completed += task->TaskStatus == Task::Completed ? 1 : 0;
-  return completed == allTasks.size();
+  for (Task* task : activeTasks_) completed += task->TaskStatus == Task::Completed ? 1 : 0;
+  return completed == allTasks_.size();
 }
 
 void CTaskManager::clearTasks() {
-  activeTasks.clear();
-  pendingTasks.clear();
-  allTasks.clear();
+  activeTasks_.clear();
+  pendingTasks_.clear();
+  allTasks_.clear();
   completedCount_ = 0;
-  TasksCount = 0;
+  tasksCount_ = 0;
 }
 
 }  // namespace qm

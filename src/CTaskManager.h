@@ -59,25 +59,25 @@ class CTaskManager {
   std::vector<Task*> popTasksWhere(const std::function<bool(const Task&)>& mayGo,
                                    const std::function<bool(const Task&, const Task&)>& joins,
                                    size_t maxTasks);
-  bool hasPendingTasks() const { return !pendingTasks.empty(); }
-  size_t pendingCount() const { return pendingTasks.size(); }
+  bool hasPendingTasks() const { return !pendingTasks_.empty(); }
+  size_t pendingCount() const { return pendingTasks_.size(); }
   bool hasUnfinishedTasks() const;
   bool allTasksCompleted() const;
   void clearTasks();
 
-  int32_t tasksCount() const { return TasksCount; }
-  size_t taskListSize() const { return allTasks.size(); }
+  int32_t tasksCount() const { return tasksCount_; }
+  size_t taskListSize() const { return allTasks_.size(); }
 
  protected:
   // A task goes to a worker, and comes back from one (finished or not).
   virtual void taskTaken(Task&) {}
   virtual void taskReturned(Task&) {}
 
-  std::vector<std::unique_ptr<Task>> allTasks;  // creation (or file) order; owns
-  int32_t TasksCount = 0;
-  std::vector<Task*> activeTasks;  // handed out and not yet requeued
-  std::vector<Task*> pendingTasks;
-  size_t completedCount_ = 0;      // completed tasks no longer in activeTasks
+  std::vector<std::unique_ptr<Task>> allTasks_;  // creation (or file) order; owns
+  int32_t tasksCount_ = 0;
+  std::vector<Task*> activeTasks_;  // handed out and not yet requeued
+  std::vector<Task*> pendingTasks_;
+  size_t completedCount_ = 0;      // completed tasks no longer in activeTasks_
 };
 
 }  // namespace qm

@@ -11,15 +11,15 @@ int CThreadManager::createThreads(int n) {
 
 void CThreadManager::adoptThread(std::unique_ptr<CThread> worker) {
   worker->startThread();
-  idleThreads.push_back(worker.get());
+  idleThreads_.push_back(worker.get());
   workers_.push_back(std::move(worker));
 }
 
 CThread* CThreadManager::takeIdleThread() {
-  if (idleThreads.empty()) return nullptr;
-  CThread* worker = idleThreads.back();
-  idleThreads.pop_back();
-  busyThreads.push_back(worker);
+  if (idleThreads_.empty()) return nullptr;
+  CThread* worker = idleThreads_.back();
+  idleThreads_.pop_back();
+  busyThreads_.push_back(worker);
   return worker;
 }
 
@@ -32,19 +32,19 @@ int CThreadManager::dispatchTask(DownloadTask* task) {
 
 int CThreadManager::collectIdleThreads() {
   size_t kept = 0;
-  for (CThread* worker : busyThreads) {
+  for (CThread* worker : busyThreads_) {
     if (worker->state() == CThread::ThreadIdle) {
-      idleThreads.push_back(worker);
+      idleThreads_.push_back(worker);
     } else {
-      busyThreads[kept++] = worker;
+      busyThreads_[kept++] = worker;
     }
   }
-  busyThreads.resize(kept);
+  busyThreads_.resize(kept);
   return 1;
 }
 
 int CThreadManager::stopIdleThreads() {
-  for (CThread* worker : idleThreads) worker->requestExit();
+  for (CThread* worker : idleThreads_) worker->requestExit();
   return 1;
 }
 

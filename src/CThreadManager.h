@@ -26,10 +26,10 @@ class CThreadManager {
   int collectIdleThreads();
   // Ends every idle worker. Returns 1.
   int stopIdleThreads();
-  bool hasBusyThreads() const { return !busyThreads.empty(); }
-  bool hasIdleThreads() const { return !idleThreads.empty(); }
-  size_t idleCount() const { return idleThreads.size(); }
-  size_t busyCount() const { return busyThreads.size(); }
+  bool hasBusyThreads() const { return !busyThreads_.empty(); }
+  bool hasIdleThreads() const { return !idleThreads_.empty(); }
+  size_t idleCount() const { return idleThreads_.size(); }
+  size_t busyCount() const { return busyThreads_.size(); }
 
   // Rung by every worker that finished a wake-up; the control thread waits on it.
   Doorbell& doorbell() { return doorbell_; }
@@ -44,8 +44,8 @@ class CThreadManager {
  private:
   Doorbell doorbell_;
   std::vector<std::unique_ptr<CThread>> workers_;
-  std::vector<CThread*> idleThreads;
-  std::vector<CThread*> busyThreads;
+  std::vector<CThread*> idleThreads_;
+  std::vector<CThread*> busyThreads_;
 };
 
 }  // namespace qm

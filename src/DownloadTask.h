@@ -59,8 +59,8 @@ struct DownloadTask : Task {
   std::atomic<RequestOutcome> LastOutcome{RequestOutcome::None};
   // Retry pacing, kept by the control thread only: the pause before the next request
   // after a failed one, and the tick from which it may be asked again.
-  int64_t retryDelayMs = 0;
-  uint32_t retryAt = 0;
+  int64_t RetryDelayMs = 0;
+  uint32_t RetryAt = 0;
 
   // One past the last byte this range may write.
   int64_t writeLimit() const { return LastTask ? EndPos : EndPos + 1; }

@@ -27,14 +27,14 @@ int64_t RetryPacing::nextDelay(int64_t previous) const {
 void RetryPacing::requestEnded(DownloadTask& task, uint32_t now) {
   if (!isFailure(task.LastOutcome)) {
     if (task.LastOutcome == RequestOutcome::Progressed) {
-      task.retryDelayMs = 0;
+      task.RetryDelayMs = 0;
       failuresInARow_ = 0;
       probeDelayMs_ = 0;
     }
     return;
   }
-  task.retryDelayMs = nextDelay(task.retryDelayMs);
-  task.retryAt = now + static_cast<uint32_t>(task.retryDelayMs);
+  task.RetryDelayMs = nextDelay(task.RetryDelayMs);
+  task.RetryAt = now + static_cast<uint32_t>(task.RetryDelayMs);
   ++failuresInARow_;
   if (probing()) {
     probeDelayMs_ = nextDelay(probeDelayMs_);
@@ -47,7 +47,7 @@ bool RetryPacing::mayDispatchAny(uint32_t now, size_t busy) const {
 }
 
 bool RetryPacing::taskReady(const DownloadTask& task, uint32_t now) const {
-  return probing() || task.retryDelayMs == 0 || reached(now, task.retryAt);
+  return probing() || task.RetryDelayMs == 0 || reached(now, task.RetryAt);
 }
 
 }  // namespace qm
