@@ -268,8 +268,7 @@ std::vector<DownloadTask*> CDownloadTaskManager::popRun(const std::function<bool
   auto adjacent = [](const Task& first, const Task& before) {
     const auto& next = static_cast<const DownloadTask&>(first);
     const auto& candidate = static_cast<const DownloadTask&>(before);
-    return candidate.TaskId == next.TaskId - 1 && next.DownloadedPos == next.StartPos &&
-           candidate.DownloadedPos != candidate.EndPos;
+    return candidate.TaskId == next.TaskId - 1 && next.DownloadedPos == next.StartPos && !candidate.written();
   };
   std::vector<DownloadTask*> run;
   for (Task* task : popTasksWhere(mayGo, adjacent, maxTasks)) run.push_back(static_cast<DownloadTask*>(task));
@@ -292,24 +291,46 @@ void CDownloadTaskManager::taskTaken(Task& taken) {
   auto& task = static_cast<DownloadTask&>(taken);
   settledBytes_ -= task.downloadedBytes();
   settledRequests_ -= task.RequestTimes;
+  if (task.written()) --writtenWaiting_;
 }
 
 void CDownloadTaskManager::taskReturned(Task& returned) {
   auto& task = static_cast<DownloadTask&>(returned);
   settledBytes_ += task.downloadedBytes();
   settledRequests_ += task.RequestTimes;
+  if (task.TaskStatus != Task::Completed && task.written()) ++writtenWaiting_;
 }
 
 void CDownloadTaskManager::recount() {
   settledBytes_ = 0;
   settledRequests_ = 0;
+  writtenWaiting_ = 0;
   for (size_t i = 0; i < allTasks_.size(); ++i) {
     const DownloadTask& task = *this->task(i);
     settledBytes_ += task.downloadedBytes();
     settledRequests_ += task.RequestTimes;
+    if (task.TaskStatus != Task::Completed && task.written()) ++writtenWaiting_;
   }
-  // The handed-out tasks are added when asked.
-  for (Task* active : activeTasks_) taskTaken(*active);
+  // The handed-out tasks are added when asked, and none of them waits.
+  for (Task* active : activeTasks_) {
+    const auto& task = static_cast<const DownloadTask&>(*active);
+    settledBytes_ -= task.downloadedBytes();
+    settledRequests_ -= task.RequestTimes;
+    if (task.TaskStatus != Task::Completed && task.written()) --writtenWaiting_;
+  }
+}
+
+size_t CDownloadTaskManager::tasksWaitingForBytes() const {
+  return pendingCount() - static_cast<size_t>(writtenWaiting_);
+}
+
+int64_t CDownloadTaskManager::bytesLeftInFlight() const {
+  int64_t left = 0;
+  for (Task* active : activeTasks_) {
+    const auto& task = static_cast<const DownloadTask&>(*active);
+    if (task.TaskStatus == Task::Running) left += task.writeLimit() - task.DownloadedPos;
+  }
+  return left;
 }
 
 void CDownloadTaskManager::fitTasksToLocalFile() {

@@ -46,6 +46,12 @@ class CDownloadTaskManager : public CTaskManager {
   // byte is fetched twice. In file order; empty when nothing may go.
   std::vector<DownloadTask*> popRun(const std::function<bool(const Task&)>& mayGo, size_t maxTasks);
 
+  // Waiting tasks that still need bytes: the others were written to their end by a
+  // run and only wait to be marked Completed.
+  size_t tasksWaitingForBytes() const;
+  // Bytes the requests in flight have still to write.
+  int64_t bytesLeftInFlight() const;
+
   int64_t downloadedSize() const;
   int32_t totalRequestTimes() const;
   int64_t addDownloadTime(int64_t milliseconds);
@@ -86,6 +92,8 @@ class CDownloadTaskManager : public CTaskManager {
   // added when asked, so no question walks every task.
   int64_t settledBytes_ = 0;
   int64_t settledRequests_ = 0;
+  // Waiting tasks written to their end and not yet marked Completed.
+  int64_t writtenWaiting_ = 0;
 };
 
 }  // namespace qm

@@ -33,7 +33,7 @@ int CDownloadThread::run() {
   std::vector<DownloadTask*> run = std::move(run_);
   run_.clear();
   if (run.empty()) run.push_back(task);
-  if (!stream && run.size() == 1 && task->DownloadedPos == task->EndPos) {
+  if (!stream && run.size() == 1 && task->written()) {
     task->LastOutcome = RequestOutcome::None;
     task->TaskStatus = Task::Completed;
     return 1;

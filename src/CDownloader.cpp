@@ -35,10 +35,10 @@ UnitGroups unitGroups(int64_t bytes) {
   return groups;
 }
 
-// How many adjacent tasks each request of one dispatch round may cover: the waiting tasks
-// shared out among the workers, the ones left over one more each to the first runs, so
-// that workers that start together finish together (to the task). Shares are counted
-// once per round: recounted after each run, the first worker would get the most.
+// How many adjacent tasks each request of one dispatch round may cover: the tasks still
+// to be fetched shared out among the workers, the ones left over one more each to the
+// first runs, so that workers finish together (to the task). Shares are counted once
+// per round: recounted after each run, the first worker would get the most.
 class RunShares {
  public:
   RunShares(size_t waiting, int workers, int maxTasks)
@@ -50,6 +50,8 @@ class RunShares {
     size_t share = base_ + (given_++ < extra_ ? 1 : 0);
     return std::clamp<size_t>(share, 1, max_);
   }
+  // The last share went unused.
+  void giveBack() { --given_; }
 
  private:
   size_t base_;
@@ -228,7 +230,7 @@ void CDownloader::dispatchWork() {
     while (threadManager_.hasIdleThreads()) {
       Task* done = taskManager_.popTaskWhere([](const Task& task) {
         const auto& range = static_cast<const DownloadTask&>(task);
-        return range.DownloadedPos == range.EndPos;
+        return range.written();
       });
       if (!done) break;
       threadManager_.dispatchTask(static_cast<DownloadTask*>(done));
@@ -239,10 +241,15 @@ void CDownloader::dispatchWork() {
   auto ready = [&](const Task& pending) {
     return pacing_.taskReady(static_cast<const DownloadTask&>(pending), now);
   };
-  RunShares shares(taskManager_.pendingCount(), threadCount_, settings_.maxRunTasks);
+  // The work in flight counts too: a worker that goes idle while the others are still
+  // busy takes what lets it finish with them, not a share of what waits alone.
+  size_t inFlight = static_cast<size_t>((taskManager_.bytesLeftInFlight() + kTaskSize / 2) / kTaskSize);
+  RunShares shares(taskManager_.tasksWaitingForBytes() + inFlight, threadCount_, settings_.maxRunTasks);
   while (threadManager_.hasIdleThreads()) {
     std::vector<DownloadTask*> run = taskManager_.popRun(ready, shares.next());
     if (run.empty()) break;
+    // A written task is only marked Completed: it takes no share of the bytes.
+    if (run.size() == 1 && run.front()->written()) shares.giveBack();
     threadManager_.dispatchRun(std::move(run));
     if (!pacing_.mayDispatchAny(now, threadManager_.busyCount())) break;
   }

@@ -62,6 +62,9 @@ struct DownloadTask : Task {
   int64_t RetryDelayMs = 0;
   uint32_t RetryAt = 0;
 
+  // Every byte of the range is in the file (it waits only to be marked Completed).
+  bool written() const { return DownloadedPos == EndPos; }
+
   // One past the last byte this range may write.
   int64_t writeLimit() const { return LastTask ? EndPos : EndPos + 1; }
 

@@ -132,6 +132,9 @@ TEST_F(TaskManagerTest, RestOfAnUnfinishedRunIsOneRunAgain) {
   run[1]->DownloadedPos = run[1]->StartPos + 7;
   for (DownloadTask* task : run) task->TaskStatus = Task::Attempted;
   tasks.requeueTasks();
+  // Task 2 waits only to be marked Completed: it takes no share of the work.
+  EXPECT_EQ(tasks.pendingCount(), 5u);
+  EXPECT_EQ(tasks.tasksWaitingForBytes(), 4u);
 
   std::vector<int32_t> again;
   for (DownloadTask* task : tasks.popRun(any, 4)) again.push_back(task->TaskId);
