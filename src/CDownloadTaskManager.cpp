@@ -255,7 +255,7 @@ errorcode CDownloadTaskManager::verifyTasks() {
     if (task.TaskStatus == Task::Completed && position != task.EndPos) return errorcode::TaskListBroken;
     // No range ends past the file (the last one ends at its length), and an end read from
     // the file may be the largest number: the step to the next start must not wrap.
-    if (task.EndPos > ContentLength || task.EndPos == std::numeric_limits<int64_t>::max()) {
+    if (task.EndPos > contentLength_ || task.EndPos == std::numeric_limits<int64_t>::max()) {
       return errorcode::TaskListBroken;
     }
     expected = task.EndPos + 1;
