@@ -11,8 +11,10 @@
 #include "platform/Console.h"
 
 int main(int argc, char** argv) {
+  rlimit usual{};
+  if (getrlimit(RLIMIT_NOFILE, &usual) != 0) return 3;
   if (argc == 2 && std::strcmp(argv[1], "few-files") == 0) {
-    rlimit limit{1, 1};
+    rlimit limit{1, usual.rlim_max};
     if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return 3;
   }
   qm::platform::discardStandardOutput();
@@ -21,5 +23,7 @@ int main(int argc, char** argv) {
   char target[PATH_MAX] = {};
   ssize_t length = readlink("/proc/self/fd/1", target, sizeof target - 1);
   std::fprintf(stderr, "fd1=%s\n", length > 0 ? target : "closed");
+  // The leak check of a sanitizer build reads /proc at exit and needs descriptors again.
+  setrlimit(RLIMIT_NOFILE, &usual);
   return std::ferror(stdout) ? 4 : 0;
 }
