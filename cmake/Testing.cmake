@@ -11,5 +11,12 @@ function(qm_add_test name)
     # reports inside them is theirs to answer for, not ours (tests/tsan.supp).
     set(environment ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
   endif()
+  if(QM_ASAN)
+    # The leak check's exceptions for libraries that are not ours (tests/lsan.supp). The
+    # toolkit's accessibility bridge stays unloaded: with no accessibility bus under Xvfb it
+    # only leaves its failed connection behind, which the leak check would report.
+    set(environment ENVIRONMENT
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;NO_AT_BRIDGE=1")
+  endif()
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${environment})
 endfunction()
