@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "WizardFixture.h"
@@ -20,6 +21,16 @@ namespace qm::test {
 namespace {
 
 using Strings = std::vector<std::string>;
+
+// An object that outlives every thread that may use it, still held from a global so the
+// leak check does not count it lost.
+template <typename T>
+T& heldForTheProcess() {
+  static auto* const held = new std::vector<std::shared_ptr<void>>;
+  auto object = std::make_shared<T>();
+  held->push_back(object);
+  return *object;
+}
 
 TEST(MainWindowStart, EnglishUserGetsOneLanguageEventAndACollapsedWindow) {
   WizardFixture f;
@@ -297,8 +308,8 @@ TEST(MainWindowWorkerContract, ABoxRaisedByTheWorkerRunsOnTheUIThreadWhileTheWor
 
 TEST(MainWindowInstall, InstallRunsTheWorkerAndEndsOnTheFinishPage) {
   // The worker's thread is never joined: what it uses lives as long as the process.
-  WizardFixture& f = *new WizardFixture;
-  ScriptedDownload& download = *new ScriptedDownload;
+  WizardFixture& f = heldForTheProcess<WizardFixture>();
+  ScriptedDownload& download = heldForTheProcess<ScriptedDownload>();
   download.result = -2;  // offline: the InternetFail box, closed by the system command
   f.download = &download;
   InstallUIMainWnd& window = f.open();
@@ -333,8 +344,8 @@ TEST(MainWindowInstall, InstallRunsTheWorkerAndEndsOnTheFinishPage) {
 
 TEST(MainWindowInstall, SlideTimerAdvancesTheDotsAndStepsTheTransition) {
   // The worker's thread is never joined: what it uses lives as long as the process.
-  WizardFixture& f = *new WizardFixture;
-  ScriptedDownload& download = *new ScriptedDownload;
+  WizardFixture& f = heldForTheProcess<WizardFixture>();
+  ScriptedDownload& download = heldForTheProcess<ScriptedDownload>();
   download.result = -2;
   f.download = &download;
   InstallUIMainWnd& window = f.open();
