@@ -15,8 +15,10 @@ function(qm_add_test name)
     # The leak check's exceptions for libraries that are not ours (tests/lsan.supp). The
     # toolkit's accessibility bridge stays unloaded: with no accessibility bus under Xvfb it
     # only leaves its failed connection behind, which the leak check would report.
-    set(environment ENVIRONMENT
-        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;NO_AT_BRIDGE=1")
+    # (Two properties of one value each: a list would be split into words on its way
+    # through the test discovery.)
+    set(environment ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+                    ENVIRONMENT_MODIFICATION "NO_AT_BRIDGE=set:1")
   endif()
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${environment})
 endfunction()
