@@ -15,8 +15,11 @@ int main(int argc, char** argv) {
   }
   const std::string registryFolder = argv[1];
   qm::SetupTuning tuning;
-  // Never destroyed, as the machine's own store: late threads may still use it.
-  tuning.registry = new qm::platform::RegistryStore(registryFolder + "/machine", registryFolder + "/user");
+  // Never destroyed, as the machine's own store: late threads may still use it. Held from
+  // a global, so the leak check at exit does not count it lost.
+  static auto* const registry =
+      new qm::platform::RegistryStore(registryFolder + "/machine", registryFolder + "/user");
+  tuning.registry = registry;
   tuning.flow.speedTestSteps = 2;
   tuning.flow.speedTestStep = std::chrono::milliseconds(100);
   tuning.flow.installerWaitSlice = std::chrono::milliseconds(100);
