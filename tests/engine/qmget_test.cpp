@@ -132,7 +132,9 @@ TEST_F(QmgetTest, DigestOptionChecksTheFinishedFile) {
     auto result = qm::testing::run(QMGET_PATH, {"--ignore-network-state", "--md5", row.md5, server_.url("/f"), output});
     EXPECT_EQ(result.exitCode, row.exitCode) << row.md5 << result.output;
     // A file that does not match is kept for inspection.
-    if (row.exitCode != 2) EXPECT_EQ(readFile(output), content) << row.md5;
+    if (row.exitCode != 2) {
+      EXPECT_EQ(readFile(output), content) << row.md5;
+    }
   }
 }
 
