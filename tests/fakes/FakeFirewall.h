@@ -11,7 +11,6 @@
 
 namespace qm::platform {
 
-
 inline constexpr FirewallResult kDenied = 0x80070005;
 inline constexpr FirewallResult kUnexpected = 0x8000FFFF;
 
@@ -35,6 +34,14 @@ class FakeFirewall final : public IFirewall {
       if (auto it = failures.find(key); it != failures.end()) return it->second;
     }
     return kFirewallOk;
+  }
+
+  // A step that hands out an object: made from (*this, args...) unless the step fails.
+  template <typename Object, typename Interface, typename... Args>
+  FirewallResult handOut(const std::string& name, std::unique_ptr<Interface>* out, Args... args) {
+    const FirewallResult result = step(name);
+    if (!firewallFailed(result)) *out = std::make_unique<Object>(*this, args...);
+    return result;
   }
 
   FirewallResult initializeThread() override {
@@ -103,40 +110,30 @@ struct FakeApplications final : IFirewallApplications, Counted {
 struct FakeProfile final : IFirewallProfile, Counted {
   using Counted::Counted;
   FirewallResult authorizedApplications(std::unique_ptr<IFirewallApplications>* out) override {
-    FirewallResult result = fake.step("authorizedApplications");
-    if (!firewallFailed(result)) *out = std::make_unique<FakeApplications>(fake);
-    return result;
+    return fake.handOut<FakeApplications>("authorizedApplications", out);
   }
 };
 
 struct FakePolicy final : IFirewallPolicy, Counted {
   using Counted::Counted;
   FirewallResult currentProfile(std::unique_ptr<IFirewallProfile>* out) override {
-    FirewallResult result = fake.step("currentProfile");
-    if (!firewallFailed(result)) *out = std::make_unique<FakeProfile>(fake);
-    return result;
+    return fake.handOut<FakeProfile>("currentProfile", out);
   }
 };
 
 struct FakeManager final : IFirewallManager, Counted {
   using Counted::Counted;
   FirewallResult localPolicy(std::unique_ptr<IFirewallPolicy>* out) override {
-    FirewallResult result = fake.step("localPolicy");
-    if (!firewallFailed(result)) *out = std::make_unique<FakePolicy>(fake);
-    return result;
+    return fake.handOut<FakePolicy>("localPolicy", out);
   }
 };
 
 inline FirewallResult FakeFirewall::createManager(std::unique_ptr<IFirewallManager>* manager) {
-  FirewallResult result = step("createManager");
-  if (!firewallFailed(result)) *manager = std::make_unique<FakeManager>(*this);
-  return result;
+  return handOut<FakeManager>("createManager", manager);
 }
 
 inline FirewallResult FakeFirewall::createApplication(std::unique_ptr<IFirewallApplication>* entry) {
-  FirewallResult result = step("createApplication");
-  if (!firewallFailed(result)) *entry = std::make_unique<FakeApplication>(*this, false);
-  return result;
+  return handOut<FakeApplication>("createApplication", entry, false);
 }
 
 }  // namespace qm::platform
